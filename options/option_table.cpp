@@ -1,0 +1,178 @@
+// The table-driven option parser: option letters built from a table of rows,
+// typed conversions of option arguments, positional words handed to a
+// callback, and the help listing.
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+
+#include "../io/text_out.h"
+#include "option_error.h"
+#include "options.h"
+
+namespace {
+
+bool is_blank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+int digit_value(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return 99;
+}
+
+enum conversion { CONVERTED, BLANK, NOT_NUMBER, OUT_OF_RANGE };
+
+// Reads an integer as the formatted scan does: white space, a sign, for base
+// 16 a 0x prefix, then digits up to the first byte that is not one. The
+// value must lie in [-lowest, highest].
+conversion read_integer(const char* text, int base, uint64_t lowest, uint64_t highest, int64_t* value) {
+    while (is_blank(*text)) ++text;
+    if (*text == '\0') return BLANK;
+    bool negative = *text == '-';
+    if (*text == '-' || *text == '+') ++text;
+    if (base == 16 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X') && digit_value(text[2]) < 16)
+        text += 2;
+    if (digit_value(*text) >= base) return NOT_NUMBER;
+    uint64_t magnitude = 0;
+    bool too_big = false;
+    for (; digit_value(*text) < base; ++text) {
+        magnitude = magnitude * base + digit_value(*text);
+        if (magnitude > UINT32_MAX) too_big = true, magnitude = UINT32_MAX + uint64_t(1);
+    }
+    if (too_big || magnitude > (negative ? lowest : highest)) return OUT_OF_RANGE;
+    *value = negative ? -static_cast<int64_t>(magnitude) : static_cast<int64_t>(magnitude);
+    return CONVERTED;
+}
+
+// Reads a real with the C library's correctly rounded conversion; a value
+// too large for the type is out of range, one too small rounds as it must.
+template <typename Real>
+conversion read_real(const char* text, Real (*convert)(const char*, char**), Real* value) {
+    const char* start = text;
+    while (is_blank(*start)) ++start;
+    if (*start == '\0') return BLANK;
+    char* end = nullptr;
+    errno = 0;
+    Real result = convert(start, &end);
+    if (end == start) return NOT_NUMBER;
+    if (errno == ERANGE && std::isinf(result)) return OUT_OF_RANGE;
+    *value = result;
+    return CONVERTED;
+}
+
+struct integer_kind {
+    char kind;
+    int8_t base;
+    int8_t width;  // bytes of the target
+    bool is_signed;
+};
+
+constexpr integer_kind integer_kinds[] = {
+    {'d', 10, 2, true},  {'u', 10, 2, false}, {'o', 8, 2, false},  {'h', 16, 2, false},
+    {'D', 10, 4, true},  {'U', 10, 4, false}, {'O', 8, 4, false},  {'H', 16, 4, false},
+};
+
+conversion convert_integer(const integer_kind& k, const char* text, void* target) {
+    uint64_t highest = k.width == 2 ? (k.is_signed ? INT16_MAX : UINT16_MAX) : (k.is_signed ? INT32_MAX : UINT32_MAX);
+    uint64_t lowest = k.is_signed ? highest + 1 : 0;
+    int64_t value = 0;
+    conversion result = read_integer(text, k.base, lowest, highest, &value);
+    if (result != CONVERTED) return result;
+    if (k.width == 2 && k.is_signed) *static_cast<int16_t*>(target) = static_cast<int16_t>(value);
+    else if (k.width == 2) *static_cast<uint16_t*>(target) = static_cast<uint16_t>(value);
+    else if (k.is_signed) *static_cast<int32_t*>(target) = static_cast<int32_t>(value);
+    else *static_cast<uint32_t*>(target) = static_cast<uint32_t>(value);
+    return CONVERTED;
+}
+
+float to_float(const char* s, char** end) { return std::strtof(s, end); }
+double to_double(const char* s, char** end) { return std::strtod(s, end); }
+long double to_long_double(const char* s, char** end) { return std::strtold(s, end); }
+
+bool is_help_letter(int16_t letter) { return letter == 'h' || letter == 'H' || letter == '?'; }
+
+}  // namespace
+
+int16_t convert_option_value(const option_spec* row, char* text) {
+    conversion result = NOT_NUMBER;
+    if (row->kind == 's') {
+        *static_cast<char**>(row->target) = text;
+        return OPT_END;
+    }
+    bool known = true;
+    switch (row->kind) {
+    case 'f': result = read_real(text, to_float, static_cast<float*>(row->target)); break;
+    case 'F': result = read_real(text, to_double, static_cast<double*>(row->target)); break;
+    case 'L': result = read_real(text, to_long_double, static_cast<long double*>(row->target)); break;
+    default:
+        known = false;
+        for (const integer_kind& k : integer_kinds)
+            if (k.kind == row->kind) {
+                result = convert_integer(k, text, row->target);
+                known = true;
+            }
+    }
+    if (!known) {
+        note_option_error(ERROR_BAD_KIND, row->letter, nullptr);
+        return OPT_ERROR;
+    }
+    if (result == NOT_NUMBER || result == OUT_OF_RANGE) {
+        note_option_error(result == NOT_NUMBER ? ERROR_NOT_NUMBER : ERROR_RANGE, row->letter, text);
+        return OPT_ERROR;
+    }
+    return OPT_END;
+}
+
+int16_t parse_option_table(int16_t word_count, char* const words[], int16_t row_count, const option_spec table[],
+                           int16_t (*word_handler)(char* word, int16_t position)) {
+    // Only a letter's first row counts, so each letter goes in once: the
+    // help letters, 123 others and their ':' marks always fit.
+    char letters[256] = {'h', 'H', '?'};
+    int16_t used = 3;
+    for (int16_t i = 0; i < row_count; ++i) {
+        char c = table[i].letter;
+        if (c == '\0' || c == ':' || static_cast<unsigned char>(c) >= 0x80) {
+            note_option_error(ERROR_BAD_TABLE, c, nullptr);
+            return OPT_ERROR;
+        }
+        int16_t at = 0;
+        while (at < used && letters[at] != c) ++at;
+        if (at < used) continue;
+        letters[used++] = c;
+        if (table[i].kind != '!') letters[used++] = ':';
+    }
+    letters[used] = '\0';
+
+    for (int16_t position = 1;;) {
+        char* argument = nullptr;
+        int16_t result = scan_option(word_count, words, letters, &argument);
+        if (is_help_letter(result)) return OPT_HELP;
+        if (result == OPT_ERROR || result == OPT_END) return result;
+        if (result == OPT_WORD) {
+            char* word = words[option_index];
+            if (word_handler == nullptr || word_handler(word, position) == OPT_ERROR) {
+                note_option_error(word_handler == nullptr ? ERROR_NO_HANDLER : ERROR_REFUSED, 0, word);
+                return OPT_ERROR;
+            }
+            ++option_index;
+            ++position;
+            continue;
+        }
+        const option_spec* row = table;
+        while (row->letter != static_cast<char>(result)) ++row;
+        if (row->kind == '!')
+            *static_cast<int16_t*>(row->target) = 1;
+        else if (convert_option_value(row, argument) == OPT_ERROR)
+            return OPT_ERROR;
+    }
+}
+
+void list_option_help(int16_t row_count, const option_spec table[]) {
+    for (int16_t i = 0; i < row_count; ++i) {
+        out_text("  -");
+        out_bytes(&table[i].letter, 1);
+        out_text(table[i].kind == '!' ? "       " : "<arg>  ");
+        out_text(table[i].help);
+        out_text("\n");
+    }
+}

@@ -1,0 +1,77 @@
+// The option scanner: one letter per call from words that begin with '-' or
+// '/', its position kept across calls in option_index and option_cursor.
+#include "options.h"
+#include "option_error.h"
+
+int16_t option_index = 1;
+
+// Next byte to take inside the current option word; null between words.
+static char* option_cursor = nullptr;
+
+static bool is_switch(char c) { return c == '-' || c == '/'; }
+
+// Stepping past the end raises the index on every call; stopping it at the
+// top keeps it from wrapping to a negative index into the words.
+static void step_index() {
+    if (option_index < INT16_MAX)
+        ++option_index;
+}
+
+int16_t scan_option(int16_t word_count, char* const words[], const char* letters, char** argument) {
+    if (option_index >= word_count) {
+        option_cursor = nullptr;
+        step_index();
+        return OPT_END;
+    }
+    if (option_cursor == nullptr) {
+        char* word = words[option_index];
+        if (word == nullptr) {
+            step_index();
+            return OPT_END;
+        }
+        if (!is_switch(word[0]))
+            return OPT_WORD;
+        if (is_switch(word[1])) {
+            note_option_error(ERROR_MALFORMED, 0, word);
+            return OPT_ERROR;
+        }
+        option_cursor = word + 1;
+    }
+
+    char letter = *option_cursor++;
+    if (letter == '\0') {
+        option_cursor = nullptr;
+        note_option_error(ERROR_MALFORMED, 0, words[option_index]);
+        return OPT_ERROR;
+    }
+    const char* found = letters;
+    if (letter != ':')
+        while (*found != '\0' && *found != letter)
+            ++found;
+    if (letter == ':' || *found == '\0') {
+        note_option_error(ERROR_UNKNOWN, letter, nullptr);
+        return OPT_ERROR;
+    }
+
+    if (found[1] == ':') {
+        step_index();
+        if (*option_cursor != '\0') {
+            *argument = option_cursor;
+        } else if (option_index < word_count && words[option_index] != nullptr) {
+            // A null entry ends the words, so it is no argument either.
+            *argument = words[option_index];
+            step_index();
+        } else {
+            note_option_error(ERROR_NO_ARGUMENT, letter, nullptr);
+            return OPT_ERROR;
+        }
+        option_cursor = nullptr;
+    } else {
+        if (*option_cursor == '\0') {
+            step_index();
+            option_cursor = nullptr;
+        }
+        *argument = nullptr;
+    }
+    return static_cast<signed char>(letter);
+}

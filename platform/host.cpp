@@ -1,0 +1,52 @@
+// The platform layer on Linux: POSIX calls underneath.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+
+#include "platform.h"
+
+const uint16_t SYS_READ_BLOCK_SIZE = 32768;
+const uint16_t SYS_OUT_BLOCK_SIZE = 32768;
+char sys_read_block[SYS_READ_BLOCK_SIZE];
+char sys_out_block[SYS_OUT_BLOCK_SIZE];
+
+int16_t sys_open(const char* path) {
+    int fd = open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return -1;
+    struct stat info;
+    if (fstat(fd, &info) != 0 || S_ISDIR(info.st_mode) || fd > INT16_MAX) {
+        close(fd);
+        return -1;
+    }
+    return static_cast<int16_t>(fd);
+}
+
+int32_t sys_read(int16_t handle, char* buffer, uint16_t size) {
+    for (;;) {
+        ssize_t count = read(handle, buffer, size);
+        if (count >= 0) return static_cast<int32_t>(count);
+        if (errno != EINTR) return -1;
+    }
+}
+
+void sys_close(int16_t handle) { close(handle); }
+
+int16_t sys_write(int16_t handle, const char* data, uint16_t size) {
+    while (size > 0) {
+        ssize_t count = write(handle, data, size);
+        if (count < 0 && errno == EINTR) continue;
+        if (count <= 0) return 0;
+        data += count;
+        size = static_cast<uint16_t>(size - count);
+    }
+    return 1;
+}
+
+int16_t sys_is_device(int16_t handle) { return isatty(handle) ? 1 : 0; }
+
+void* sys_memory(uint32_t size) { return std::malloc(size); }
+
+void sys_exit(int16_t status) { _exit(status & 0xFF); }

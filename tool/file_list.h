@@ -1,0 +1,32 @@
+// The file list reader and the name table it fills.
+#pragma once
+#include <stdint.h>
+
+// Names are kept one after another, each with its zero byte, in blocks of
+// memory that are never released; a name never spans two blocks.
+struct name_block {
+    name_block* next;
+    uint32_t used, size;  // bytes of `bytes` taken and available
+    char* bytes;
+};
+
+struct name_table {
+    name_block* first;
+    name_block* last;
+    int32_t count;
+};
+
+// Reads the names of the file list at `path` into `file_names`, in file
+// order, each as its own copy: carriage returns are dropped, the text ends at
+// the first Ctrl-Z, and names are split at white space and zero bytes. When
+// the list cannot be opened or read, or memory runs out, prints the message
+// and ends the run with status 1; an empty list leaves a count of 0.
+void read_file_list(const char* path, name_table* file_names);
+
+// Walks the names in file order: `first_name`, then `next_name` after each,
+// until it returns null.
+struct name_cursor {
+    const name_block* block;
+};
+const char* first_name(const name_table* file_names, name_cursor* cursor);
+const char* next_name(name_cursor* cursor, const char* name);

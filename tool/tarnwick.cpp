@@ -1,0 +1,76 @@
+// The driver: options, the file list, and the response file in the style the
+// options select.
+#include "../io/text_out.h"
+#include "../options/options.h"
+#include "../platform/platform.h"
+#include "file_list.h"
+#include "run.h"
+
+static int16_t microsoft_style = 0;
+static int16_t watcom_style = 0;
+
+[[noreturn]] static void show_usage() {
+    out_text("Usage: tarnwick [-wms] <filelist>\n\n");
+    out_text("where <filelist> is the name of a file containing the\n");
+    out_text("filenames to build the librarian response file with.\n");
+    out_text("The response file is sent to the standard output device.\n");
+    out_text("\n");
+    out_text("Options are:\n");
+    out_text("\n");
+    out_text("    -m   Generate Microsoft C LIB style response file\n");
+    out_text("    -w   Generate Watcom WLIB style response file\n");
+    out_text("    -s   Generate Symantec C++ LIB style response file\n");
+    out_text("\nBy default a Borland TLIB style response file is generated.\n");
+    end_run(1);
+}
+
+static void write_name_line(const char* name, const char* suffix) {
+    out_text("-+");
+    out_text(name);
+    out_text(suffix);
+    out_text("\n");
+}
+
+int16_t tarnwick_main(int16_t word_count, char* words[]) {
+    char* argument = nullptr;
+    int16_t result;
+    do {
+        result = scan_option(word_count, words, "mw", &argument);
+        if (result == OPT_ERROR) show_usage();
+        if (result == 'm') microsoft_style = 1;
+        if (result == 'w') watcom_style = 1;
+    } while (result != OPT_END && result != OPT_WORD);
+    if (word_count - option_index < 1) show_usage();
+
+    name_table file_names;
+    read_file_list(words[option_index], &file_names);
+    if (file_names.count == 0) fail_with_path("No names in the file: ", words[option_index]);
+
+    // Every name but the last continues the list unless in the Watcom style;
+    // the last continues it only into the Microsoft closing line.
+    const char* before_last = watcom_style ? "" : " &";
+    const char* last = microsoft_style ? " &" : "";
+    name_cursor cursor;
+    const char* name = first_name(&file_names, &cursor);
+    for (int32_t i = 0; i < file_names.count - 1; ++i, name = next_name(&cursor, name))
+        write_name_line(name, before_last);
+    write_name_line(name, last);
+    if (microsoft_style) out_text(",,\n");
+    return 0;
+}
+
+void fail_with_path(const char* text, const char* path) {
+    out_text(text);
+    out_text(path);
+    out_text("\n");
+    end_run(1);
+}
+
+void end_run(int16_t status) {
+    if (!out_flush()) {
+        static const char message[] = "Unable to write the response file\r\n";
+        sys_write(STDERR_HANDLE, message, sizeof message - 1);
+        status = 1;
+    }
+    sys_exit(status);
+}
