@@ -46,5 +46,8 @@ void out_text(const char* text) {
 
 int16_t out_flush() {
     write_block();
-    return failed ? 0 : 1;
+    int16_t all_written = failed ? 0 : 1;
+    failed = 0;
+    device = -1;
+    return all_written;
 }

@@ -8,6 +8,7 @@
 void out_text(const char* text);
 // Writes `size` bytes, line feeds translated like out_text.
 void out_bytes(const char* data, uint32_t size);
-// Writes out what is buffered; 1 when every byte so far reached the output,
-// 0 once any write has failed.
+// Writes out what is buffered. Returns 1 when every byte since the last
+// out_flush reached the output, 0 when any write failed; the output's kind
+// (device or not) is looked at again on the next write.
 int16_t out_flush();

@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Installs what the tests need, builds everything and runs every test.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+. scripts/needs.sh
+install_missing cmake g++ make libgtest-dev
+cmake -S . -B build >/dev/null
+cmake --build build -j "$(nproc)"
+ctest --test-dir build --output-on-failure -j "$(nproc)"

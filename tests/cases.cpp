@@ -1,0 +1,115 @@
+// Reads the end-to-end case table.
+#include <gtest/gtest.h>
+
+#include "cases.h"
+
+#include <cctype>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+const char usage_text[] =
+    "Usage: tarnwick [-wms] <filelist>\r\n\r\n"
+    "where <filelist> is the name of a file containing the\r\n"
+    "filenames to build the librarian response file with.\r\n"
+    "The response file is sent to the standard output device.\r\n"
+    "\r\n"
+    "Options are:\r\n"
+    "\r\n"
+    "    -m   Generate Microsoft C LIB style response file\r\n"
+    "    -w   Generate Watcom WLIB style response file\r\n"
+    "    -s   Generate Symantec C++ LIB style response file\r\n"
+    "\r\nBy default a Borland TLIB style response file is generated.\r\n";
+
+}  // namespace
+
+std::string unescape(const std::string& text) {
+    if (text == "@usage") return usage_text;
+    std::string bytes;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\\' || i + 1 == text.size()) {
+            bytes += text[i];
+            continue;
+        }
+        char c = text[++i];
+        switch (c) {
+        case 'r': bytes += '\r'; break;
+        case 'n': bytes += '\n'; break;
+        case 't': bytes += '\t'; break;
+        case 'v': bytes += '\v'; break;
+        case 'f': bytes += '\f'; break;
+        case '0': bytes += '\0'; break;
+        case 'x':
+            bytes += static_cast<char>(std::stoi(text.substr(i + 1, 2), nullptr, 16));
+            i += 2;
+            break;
+        default: bytes += c;  // \\ and anything else stand for themselves
+        }
+    }
+    return bytes;
+}
+
+namespace {
+
+std::string trimmed(const std::string& s) {
+    size_t b = s.find_first_not_of(' '), e = s.find_last_not_of(' ');
+    return b == std::string::npos ? "" : s.substr(b, e - b + 1);
+}
+
+}  // namespace
+
+std::vector<e2e_case> load_cases(const std::string& path) {
+    std::ifstream in(path);
+    EXPECT_TRUE(in.good()) << "cannot read " << path;
+    std::vector<e2e_case> cases;
+    std::string line;
+    for (int number = 1; std::getline(in, line); ++number) {
+        if (trimmed(line).empty() || line[0] == '#') continue;
+        std::vector<std::string> fields;
+        std::stringstream split(line);
+        for (std::string field; std::getline(split, field, '|');) fields.push_back(trimmed(field));
+        if (fields.size() != 6) {
+            ADD_FAILURE() << path << ":" << number << ": expected 6 fields, found " << fields.size();
+            continue;
+        }
+        cases.push_back(e2e_case{fields[0], fields[1], fields[2], fields[3] != "(none)", unescape(fields[3]),
+                                 unescape(fields[4]), std::stoi(fields[5]), number});
+    }
+    return cases;
+}
+
+std::vector<e2e_case> cases_for(const std::string& path, const std::string& platform) {
+    std::vector<e2e_case> chosen;
+    for (const e2e_case& c : load_cases(path))
+        if (c.where == "both" || c.where == platform) chosen.push_back(c);
+    return chosen;
+}
+
+std::vector<std::string> split_words(const std::string& arguments) {
+    std::vector<std::string> words;
+    std::stringstream split(arguments);
+    for (std::string word; std::getline(split, word, ' ');) words.push_back(unescape(word));
+    return words;
+}
+
+std::string shown(const std::string& bytes) {
+    std::string text;
+    for (unsigned char c : bytes) {
+        if (c == '\n') text += "\\n\n";
+        else if (c == '\r') text += "\\r";
+        else if (std::isprint(c)) text += static_cast<char>(c);
+        else {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02x", c);
+            text += hex;
+        }
+    }
+    return text;
+}
+
+std::string e2e_case_name::operator()(const testing::TestParamInfo<e2e_case>& info) const {
+    std::string name = "line" + std::to_string(info.param.line) + "_";
+    for (char c : info.param.what) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+    return name;
+}

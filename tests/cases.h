@@ -1,0 +1,30 @@
+// The end-to-end case table shared by the host and the DOS test runs.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+struct e2e_case {
+    std::string where, what, arguments;  // arguments as the table writes them
+    bool has_list;
+    std::string list, output;
+    int status;
+    int line;
+};
+
+// Reads the table; a malformed line fails the test that loads it.
+std::vector<e2e_case> load_cases(const std::string& path);
+// The cases for one platform: "host" or "dos" (and every "both" case).
+std::vector<e2e_case> cases_for(const std::string& path, const std::string& platform);
+// Undoes the table's escapes.
+std::string unescape(const std::string& text);
+// The argument words, split at spaces, escapes undone.
+std::vector<std::string> split_words(const std::string& arguments);
+// Bytes shown readably for a failure message.
+std::string shown(const std::string& bytes);
+
+// Names a test after its case.
+struct e2e_case_name {
+    std::string operator()(const testing::TestParamInfo<e2e_case>& info) const;
+};

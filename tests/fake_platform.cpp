@@ -1,0 +1,119 @@
+// The in-memory platform behind the unit tests. Its blocks are tiny, so that
+// names, runs and line ends keep crossing block boundaries.
+#include "fake_platform.h"
+
+#include <csetjmp>
+#include <cstdlib>
+#include <map>
+#include <vector>
+
+#include "../io/text_out.h"
+#include "../platform/platform.h"
+
+const uint16_t SYS_READ_BLOCK_SIZE = 7;
+const uint16_t SYS_OUT_BLOCK_SIZE = 6;
+char sys_read_block[SYS_READ_BLOCK_SIZE];
+char sys_out_block[SYS_OUT_BLOCK_SIZE];
+
+namespace fake {
+
+std::string out, err;
+bool out_is_device = false;
+size_t out_room = NEVER, out_writes = 0, memory_room = NEVER;
+
+namespace {
+struct file {
+    std::string bytes;
+    size_t fail_after;
+};
+struct open_file {
+    const file* f;
+    size_t at;
+};
+std::map<std::string, file> files;
+std::map<int16_t, open_file> handles;
+int16_t next_handle = 5;
+std::vector<void*> blocks;
+size_t memory_used = 0;
+std::jmp_buf* exit_point = nullptr;
+int exit_status = 0;
+}  // namespace
+
+void reset() {
+    out_flush();
+    files.clear();
+    handles.clear();
+    for (void* b : blocks) std::free(b);
+    blocks.clear();
+    memory_used = 0;
+    out.clear();
+    err.clear();
+    out_is_device = false;
+    out_room = memory_room = NEVER;
+    out_writes = 0;
+}
+
+void add_file(const std::string& path, const std::string& bytes, size_t fail_after) {
+    files[path] = file{bytes, fail_after};
+}
+
+int open_handles() { return static_cast<int>(handles.size()); }
+
+int run(const std::function<void()>& body) {
+    std::jmp_buf point;
+    exit_point = &point;
+    if (setjmp(point) != 0) {
+        exit_point = nullptr;
+        return exit_status;
+    }
+    body();
+    exit_point = nullptr;
+    return -1;
+}
+
+}  // namespace fake
+
+using namespace fake;
+
+int16_t sys_open(const char* path) {
+    auto found = files.find(path);
+    if (found == files.end()) return -1;
+    handles[next_handle] = open_file{&found->second, 0};
+    return next_handle++;
+}
+
+int32_t sys_read(int16_t handle, char* buffer, uint16_t size) {
+    open_file& o = handles.at(handle);
+    if (o.at >= o.f->fail_after) return -1;
+    size_t count = std::min<size_t>({size, o.f->bytes.size() - o.at, o.f->fail_after - o.at});
+    o.f->bytes.copy(buffer, count, o.at);
+    o.at += count;
+    return static_cast<int32_t>(count);
+}
+
+void sys_close(int16_t handle) { handles.erase(handle); }
+
+int16_t sys_write(int16_t handle, const char* data, uint16_t size) {
+    if (handle == STDERR_HANDLE) {
+        err.append(data, size);
+        return 1;
+    }
+    ++out_writes;
+    size_t fits = out.size() >= out_room ? 0 : std::min<size_t>(size, out_room - out.size());
+    out.append(data, fits);
+    return fits == size ? 1 : 0;
+}
+
+int16_t sys_is_device(int16_t) { return out_is_device ? 1 : 0; }
+
+void* sys_memory(uint32_t size) {
+    if (memory_room != NEVER && memory_used + size > memory_room) return nullptr;
+    memory_used += size;
+    blocks.push_back(std::malloc(size));
+    return blocks.back();
+}
+
+void sys_exit(int16_t status) {
+    exit_status = status & 0xFF;
+    std::longjmp(*exit_point, 1);
+}

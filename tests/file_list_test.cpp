@@ -1,0 +1,130 @@
+// The file list reader over in-memory files whose bytes arrive in blocks of
+// seven, so runs of names and line ends cross block boundaries.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "../tool/file_list.h"
+#include "case_name.h"
+#include "fake_platform.h"
+
+namespace {
+
+using names = std::vector<std::string>;
+
+names stored(const name_table& table) {
+    names result;
+    name_cursor cursor;
+    for (const char* n = first_name(&table, &cursor); n != nullptr; n = next_name(&cursor, n)) result.push_back(n);
+    return result;
+}
+
+struct read_outcome {
+    int status;  // -1: returned
+    names got;
+    int32_t count;
+};
+
+read_outcome read_list(const std::string& bytes, size_t fail_after = fake::NEVER) {
+    fake::reset();
+    fake::add_file("objs.lst", bytes, fail_after);
+    name_table table{};
+    int status = fake::run([&] { read_file_list("objs.lst", &table); });
+    EXPECT_EQ(fake::open_handles(), 0) << "the file list was left open";
+    return {status, status == -1 ? stored(table) : names{}, table.count};
+}
+
+struct text_case {
+    const char* what;
+    std::string bytes;
+    names want;
+};
+
+class TextRules : public testing::TestWithParam<text_case> {};
+
+TEST_P(TextRules, GiveTheseNames) {
+    read_outcome r = read_list(GetParam().bytes);
+    EXPECT_EQ(r.status, -1);
+    EXPECT_EQ(r.got, GetParam().want);
+    EXPECT_EQ(r.count, static_cast<int32_t>(GetParam().want.size()));
+    EXPECT_EQ(fake::out, "") << "the reader printed something";
+}
+
+const names abcd = {"a.obj", "b.obj", "c.obj", "d.obj"};
+const std::string name79(79, 'n'), name1000 = std::string(500, 'x') + std::string(500, 'y');
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TextRules,
+    testing::Values(
+        text_case{"empty", "", {}},
+        text_case{"white space only", " \t\r\n\v\f\r\n  \n", {}},
+        text_case{"Ctrl-Z first", "\x1a" "a.obj\r\n", {}},
+        text_case{"lines", "a.obj   b.obj\r\n    c.obj\r\n\r\nd.obj", abcd},
+        text_case{"tabs, form and vertical feeds", "a.obj\tb.obj\fc.obj\vd.obj\t", abcd},
+        text_case{"carriage return joins", "ab\rcd\n", {"abcd"}},
+        text_case{"carriage returns anywhere", "\r\ra.\r\robj\r\r \r", {"a.obj"}},
+        text_case{"Ctrl-Z ends the text", "a.obj\x1a" "b.obj", {"a.obj"}},
+        text_case{"Ctrl-Z after white space", "a.obj\r\n\x1a\r\nb.obj", {"a.obj"}},
+        text_case{"zero byte separates", std::string("a.obj\0b.obj", 11), {"a.obj", "b.obj"}},
+        text_case{"79 bytes", name79 + "\r\n", {name79}},
+        text_case{"longer names whole", name1000 + " " + name79, {name1000, name79}},
+        text_case{"high bytes and case", "\x80\xFFMix.OBJ \xE9t\xE9.obj", {"\x80\xFFMix.OBJ", "\xE9t\xE9.obj"}},
+        text_case{"quotes are name bytes", "\"a b\" ;c #d", {"\"a", "b\"", ";c", "#d"}},
+        text_case{"repeats kept in order", "b a b", {"b", "a", "b"}},
+        text_case{"other control bytes are name bytes", "a\x01\x1b" "b \x7f", {"a\x01\x1b" "b", "\x7f"}}),
+    case_name());
+
+TEST(ReadFileList, KeepsEveryNameOfALongList) {
+    for (int total : {200, 201, 5000}) {
+        std::string bytes;
+        names want;
+        for (int i = 0; i < total; ++i) {
+            want.push_back("m" + std::to_string(i) + ".obj");
+            bytes += want.back() + "\r\n";
+        }
+        read_outcome r = read_list(bytes);
+        EXPECT_EQ(r.count, total);
+        EXPECT_EQ(r.got, want);
+    }
+}
+
+TEST(ReadFileList, UsesSmallerBlocksWhenMemoryIsShort) {
+    fake::reset();
+    fake::memory_room = 4000;
+    fake::add_file("objs.lst", name1000 + " " + name1000 + " " + name79);
+    name_table table{};
+    EXPECT_EQ(fake::run([&] { read_file_list("objs.lst", &table); }), -1);
+    EXPECT_EQ(stored(table), (names{name1000, name1000, name79}));
+}
+
+struct failure_case {
+    const char* what;
+    bool exists;
+    size_t fail_after;
+    size_t memory_room;
+    std::string message;
+};
+
+class Failures : public testing::TestWithParam<failure_case> {};
+
+TEST_P(Failures, PrintTheMessageAndEndWithStatusOne) {
+    const failure_case& c = GetParam();
+    fake::reset();
+    fake::memory_room = c.memory_room;
+    if (c.exists) fake::add_file("my.lst", "a.obj b.obj c.obj d.obj", c.fail_after);
+    name_table table{};
+    EXPECT_EQ(fake::run([&] { read_file_list("my.lst", &table); }), 1);
+    EXPECT_EQ(fake::out, c.message);
+    EXPECT_EQ(fake::open_handles(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Failures,
+    testing::Values(failure_case{"missing", false, fake::NEVER, fake::NEVER, "Unable to open the file: my.lst\r\n"},
+                    failure_case{"read fails at once", true, 0, fake::NEVER, "Unable to read the file: my.lst\r\n"},
+                    failure_case{"read fails inside a name", true, 9, fake::NEVER, "Unable to read the file: my.lst\r\n"},
+                    failure_case{"no memory", true, fake::NEVER, 30, "Not enough memory to read the file: my.lst\r\n"}),
+    case_name());
+
+}  // namespace

@@ -1,0 +1,55 @@
+// Runs the programs under test with fork and exec.
+#include "run_program.h"
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+std::string make_temp_folder() {
+    const char* base = std::getenv("TMPDIR");
+    std::string pattern = std::string(base != nullptr ? base : "/tmp") + "/tarnwick.XXXXXX";
+    return mkdtemp(&pattern[0]) != nullptr ? pattern : std::string();
+}
+
+void write_file(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+std::string read_file(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream all;
+    all << in.rdbuf();
+    return all.str();
+}
+
+program_result run_program(const std::string& program, const std::vector<std::string>& words,
+                           const std::string& folder, const char* out_path) {
+    std::string out_file = out_path != nullptr ? out_path : folder + "/.stdout";
+    std::string err_file = folder + "/.stderr";
+    std::vector<char*> argv{const_cast<char*>(program.c_str())};
+    for (const std::string& w : words) argv.push_back(const_cast<char*>(w.c_str()));
+    argv.push_back(nullptr);
+    pid_t child = fork();
+    if (child == 0) {
+        int in = open("/dev/null", O_RDONLY);
+        int out = open(out_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        int err = open(err_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (in < 0 || out < 0 || err < 0 || chdir(folder.c_str()) != 0) _exit(125);
+        dup2(in, 0);
+        dup2(out, 1);
+        dup2(err, 2);
+        execv(program.c_str(), argv.data());
+        _exit(126);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    program_result r;
+    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    r.out = out_path != nullptr ? std::string() : read_file(out_file);
+    r.err = read_file(err_file);
+    return r;
+}
