@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/needs.sh
 install_missing cmake g++ make
-cmake -S . -B build -DBUILD_TESTING=OFF >/dev/null
+cmake -S . -B build >/dev/null
 cmake --build build --target tarnwick -j "$(nproc)" >/dev/null
 cd examples
 for style in "" -m -w; do

@@ -1,40 +1,11 @@
 // The option scanner: results, arguments and option_index, call by call.
 #include <gtest/gtest.h>
 
-#include <string>
-#include <vector>
-
 #include "../options/options.h"
 #include "case_name.h"
+#include "words.h"
 
 namespace {
-
-// Brings the scanner back to the state of program start: a call with no
-// words leaves it between words, then the index goes back to 1.
-void restart_scanner() {
-    char* argument = nullptr;
-    scan_option(0, nullptr, "", &argument);
-    option_index = 1;
-}
-
-struct words {
-    std::vector<std::string> texts;
-    std::vector<char*> pointers;
-    // Splits at spaces; word 0 is a stand-in program path.
-    explicit words(const std::string& line) {
-        texts.push_back("prog");
-        size_t at = 0;
-        while (at < line.size()) {
-            size_t end = line.find(' ', at);
-            if (end == std::string::npos) end = line.size();
-            texts.push_back(line.substr(at, end - at));
-            at = end + 1;
-        }
-        for (std::string& t : texts) pointers.push_back(&t[0]);
-        pointers.push_back(nullptr);
-    }
-    int16_t count() const { return static_cast<int16_t>(texts.size()); }
-};
 
 char untouched[] = "untouched";
 

@@ -1,0 +1,338 @@
+// The table parser: conversions of every kind, whole parses, help.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "../io/text_out.h"
+#include "case_name.h"
+#include "fake_platform.h"
+#include "words.h"
+
+namespace {
+
+// ---- conversions ----
+
+constexpr long double KEPT = 77;  // every target starts here
+constexpr long double FAILS = -99999;  // the conversion must give OPT_ERROR
+const long double INF = std::numeric_limits<long double>::infinity();
+
+struct conversion_case {
+    const char* what;  // the text converted
+    char kind;
+    long double want;  // the value stored, KEPT or FAILS
+};
+
+union any_target {
+    int16_t d;
+    uint16_t u;
+    int32_t D;
+    uint32_t U;
+    float f;
+    double F;
+    long double L;
+    unsigned char bytes[32];
+};
+
+long double stored(char kind, const any_target& t) {
+    switch (kind) {
+    case 'd': return t.d;
+    case 'u': case 'o': case 'h': return t.u;
+    case 'D': return t.D;
+    case 'U': case 'O': case 'H': return t.U;
+    case 'f': return t.f;
+    case 'F': return t.F;
+    default: return t.L;
+    }
+}
+
+void set_kept(char kind, any_target& t) {
+    std::fill(std::begin(t.bytes), std::end(t.bytes), 0xA5);
+    switch (kind) {
+    case 'd': t.d = 77; break;
+    case 'u': case 'o': case 'h': t.u = 77; break;
+    case 'D': t.D = 77; break;
+    case 'U': case 'O': case 'H': t.U = 77; break;
+    case 'f': t.f = 77; break;
+    case 'F': t.F = 77; break;
+    default: t.L = 77;
+    }
+}
+
+size_t width(char kind) {
+    switch (kind) {
+    case 'd': case 'u': case 'o': case 'h': return 2;
+    case 'D': case 'U': case 'O': case 'H': case 'f': return 4;
+    case 'F': return 8;
+    default: return 10;  // the x87 extended real
+    }
+}
+
+class Conversions : public testing::TestWithParam<conversion_case> {};
+
+TEST_P(Conversions, StoreExactlyTheTargetsWidth) {
+    const conversion_case& c = GetParam();
+    any_target target;
+    set_kept(c.kind, target);
+    std::string text = c.what;
+    option_spec row{'n', c.kind, &target, "n"};
+    int16_t result = convert_option_value(&row, &text[0]);
+    EXPECT_EQ(result, c.want == FAILS ? OPT_ERROR : OPT_END);
+    long double want = c.want == FAILS ? KEPT : c.want;
+    if (std::isnan(want))
+        EXPECT_TRUE(std::isnan(stored(c.kind, target)));
+    else
+        EXPECT_EQ(stored(c.kind, target), want);
+    for (size_t i = width(c.kind); i < sizeof target.bytes; ++i)
+        ASSERT_EQ(target.bytes[i], 0xA5) << "wrote past the target at byte " << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Integers, Conversions,
+    testing::Values(
+        conversion_case{"12", 'd', 12}, conversion_case{"  -32768", 'd', -32768}, conversion_case{"+32767", 'd', 32767},
+        conversion_case{"32768", 'd', FAILS}, conversion_case{"-32769", 'd', FAILS}, conversion_case{"12abc", 'd', 12},
+        conversion_case{"abc", 'd', FAILS}, conversion_case{"", 'd', KEPT}, conversion_case{" \t\n", 'd', KEPT},
+        conversion_case{"-", 'd', FAILS}, conversion_case{"- 1", 'd', FAILS}, conversion_case{"0x10", 'd', 0},
+        conversion_case{"65535", 'u', 65535}, conversion_case{"65536", 'u', FAILS}, conversion_case{"-1", 'u', FAILS},
+        conversion_case{"-0", 'u', 0}, conversion_case{"007", 'u', 7},
+        conversion_case{"17", 'o', 15}, conversion_case{"9", 'o', FAILS}, conversion_case{"177777", 'o', 65535},
+        conversion_case{"200000", 'o', FAILS}, conversion_case{"78", 'o', 7},
+        conversion_case{"ff", 'h', 255}, conversion_case{"0xFF", 'h', 255}, conversion_case{"0X1f", 'h', 31},
+        conversion_case{"0x", 'h', 0}, conversion_case{"0xg", 'h', 0}, conversion_case{"g", 'h', FAILS},
+        conversion_case{"ffff", 'h', 65535}, conversion_case{"10000", 'h', FAILS}, conversion_case{"-0x1", 'h', FAILS},
+        conversion_case{"-2147483648", 'D', -2147483648.0L}, conversion_case{"2147483647", 'D', 2147483647},
+        conversion_case{"2147483648", 'D', FAILS}, conversion_case{"99999999999999999999", 'D', FAILS},
+        conversion_case{"70000", 'D', 70000},
+        conversion_case{"4294967295", 'U', 4294967295.0L}, conversion_case{"4294967296", 'U', FAILS},
+        conversion_case{"-1", 'U', FAILS}, conversion_case{"37777777777", 'O', 4294967295.0L},
+        conversion_case{"8", 'O', FAILS}, conversion_case{"ffffffff", 'H', 4294967295.0L},
+        conversion_case{"0x100000000", 'H', FAILS}, conversion_case{"", 'H', KEPT}),
+    case_name());
+
+INSTANTIATE_TEST_SUITE_P(
+    Reals, Conversions,
+    testing::Values(
+        // Each real kind rounds the decimal text to its own type.
+        conversion_case{"0.1", 'f', 0.1f}, conversion_case{"0.1", 'F', 0.1}, conversion_case{"0.1", 'L', 0.1L},
+        conversion_case{" 2.5xyz", 'f', 2.5f}, conversion_case{"-1e3", 'F', -1000},
+        conversion_case{"0x1p-2", 'f', 0.25f}, conversion_case{"0X1.8P1", 'L', 3},
+        conversion_case{"inf", 'f', INF}, conversion_case{"-INFINITY", 'F', -INF},
+        conversion_case{"nan", 'L', std::numeric_limits<long double>::quiet_NaN()},
+        conversion_case{"1e39", 'f', FAILS}, conversion_case{"1e39", 'F', 1e39},
+        conversion_case{"1e309", 'F', FAILS}, conversion_case{"1e309", 'L', 1e309L},
+        conversion_case{"1e5000", 'L', FAILS}, conversion_case{"1e-50", 'f', 0},
+        conversion_case{"16777217", 'f', 16777216.0f}, conversion_case{"9007199254740993", 'F', 9007199254740992.0},
+        conversion_case{".", 'F', FAILS}, conversion_case{"e5", 'f', FAILS}, conversion_case{"x", 'L', FAILS},
+        conversion_case{"", 'f', KEPT}, conversion_case{"  ", 'L', KEPT}),
+    case_name());
+
+TEST(ConvertOptionValue, StringPointsAtTheTextItself) {
+    char text[] = "";
+    char* target = nullptr;
+    option_spec row{'o', 's', &target, "o"};
+    EXPECT_EQ(convert_option_value(&row, text), OPT_END);
+    EXPECT_EQ(target, text);
+}
+
+TEST(ConvertOptionValue, UnknownKindFailsAndLeavesTheTarget) {
+    for (char kind : {'x', '!', 'S', '\0'}) {
+        int16_t target = 77;
+        char text[] = "12";
+        option_spec row{'n', kind, &target, "n"};
+        EXPECT_EQ(convert_option_value(&row, text), OPT_ERROR) << kind;
+        EXPECT_EQ(target, 77);
+    }
+}
+
+// ---- whole parses ----
+
+std::vector<std::pair<std::string, int16_t>> seen;
+int16_t take_word(char* word, int16_t position) {
+    seen.emplace_back(word, position);
+    return 0;
+}
+int16_t refuse_second(char* word, int16_t position) {
+    seen.emplace_back(word, position);
+    return position == 2 ? OPT_ERROR : 1;
+}
+
+struct parse_fixture : testing::Test {
+    int16_t verbose = 0;
+    int16_t count = 0;
+    char* output = nullptr;
+    std::vector<option_spec> table{{'v', '!', &verbose, "be verbose"},
+                                   {'n', 'd', &count, "count"},
+                                   {'o', 's', &output, "output name"}};
+    void SetUp() override {
+        restart_scanner();
+        seen.clear();
+        fake::reset();
+    }
+    int16_t parse(words& w, int16_t (*handler)(char*, int16_t) = take_word) {
+        return parse_option_table(w.count(), w.pointers.data(), static_cast<int16_t>(table.size()), table.data(),
+                                  handler);
+    }
+};
+
+using ParseOptionTable = parse_fixture;
+
+TEST_F(ParseOptionTable, StoresOptionsAndHandsOnWordsInOrder) {
+    words w("-v -n 12 first -oout second");
+    EXPECT_EQ(parse(w), OPT_END);
+    EXPECT_EQ(verbose, 1);
+    EXPECT_EQ(count, 12);
+    EXPECT_EQ(output, w.pointers[5] + 2);
+    EXPECT_EQ(seen, (decltype(seen){{"first", 1}, {"second", 2}}));
+    EXPECT_EQ(option_index, 8);
+    words again("-v");
+    EXPECT_EQ(parse(again), OPT_END) << "a second parse starts where the first stopped";
+}
+
+TEST_F(ParseOptionTable, AttachedAndSeparateArguments) {
+    words w("-n7 -o out -n 8 -vo-x");
+    EXPECT_EQ(parse(w), OPT_END);
+    EXPECT_EQ(count, 8) << "a later option overwrites";
+    EXPECT_STREQ(output, "-x");
+}
+
+TEST_F(ParseOptionTable, HelpLettersStopTheParse) {
+    for (const char* line : {"-h", "-H", "-?", "/?", "-vh -n 5", "first -? second"}) {
+        restart_scanner();
+        verbose = 0;
+        count = 0;
+        words w(line);
+        EXPECT_EQ(parse(w), OPT_HELP) << line;
+        EXPECT_EQ(count, 0) << line;
+    }
+    EXPECT_EQ(verbose, 0);
+    restart_scanner();
+    words vh("-vh");
+    EXPECT_EQ(parse(vh), OPT_HELP);
+    EXPECT_EQ(verbose, 1) << "letters before the help letter are stored";
+}
+
+TEST_F(ParseOptionTable, ErrorsStopTheParse) {
+    struct error_case {
+        const char* line;
+        int16_t (*handler)(char*, int16_t);
+        std::string text;
+    };
+    for (const error_case& c : std::vector<error_case>{
+             {"-x", take_word, "unknown option -x"},
+             {"-vx", take_word, "unknown option -x"},
+             {"-n", take_word, "option -n needs an argument"},
+             {"-n abc", take_word, "option -n: not a number: abc"},
+             {"-n 70000", take_word, "option -n: out of range: 70000"},
+             {"--v", take_word, "malformed option word: --v"},
+             {"-v foo", nullptr, "unexpected word: foo"},
+             {"a b c", refuse_second, "word not accepted: b"}}) {
+        restart_scanner();
+        seen.clear();
+        count = 5;
+        words w(c.line);
+        EXPECT_EQ(parse(w, c.handler), OPT_ERROR) << c.line;
+        EXPECT_EQ(option_error_text(), c.text);
+        EXPECT_EQ(count, 5) << c.line;
+    }
+    EXPECT_EQ(seen, (decltype(seen){{"a", 1}, {"b", 2}})) << "words after a refused one are not looked at";
+    EXPECT_EQ(option_index, 2);
+}
+
+TEST_F(ParseOptionTable, NullHandlerIsFineWithoutPositionalWords) {
+    words w("-v -n 3");
+    EXPECT_EQ(parse(w, nullptr), OPT_END);
+    EXPECT_EQ(count, 3);
+}
+
+TEST_F(ParseOptionTable, FirstOfTwoRowsWithOneLetterDecides) {
+    int16_t other = 0;
+    table.insert(table.begin(), option_spec{'n', '!', &other, "flag n"});
+    words w("-n 12");
+    EXPECT_EQ(parse(w), OPT_END);
+    EXPECT_EQ(other, 1);
+    EXPECT_EQ(count, 0);
+    EXPECT_EQ(seen, (decltype(seen){{"12", 1}}));
+}
+
+TEST_F(ParseOptionTable, RowsForHelpLettersAreNeverReached) {
+    int16_t h = 0;
+    table.push_back(option_spec{'h', '!', &h, "never"});
+    words w("-h");
+    EXPECT_EQ(parse(w), OPT_HELP);
+    EXPECT_EQ(h, 0);
+}
+
+TEST_F(ParseOptionTable, EmptyTable) {
+    table.clear();
+    words none("");
+    EXPECT_EQ(parse(none), OPT_END);
+    restart_scanner();
+    words some("a b");
+    EXPECT_EQ(parse(some), OPT_END);
+    EXPECT_EQ(seen.size(), 2u);
+    restart_scanner();
+    words letter("-v");
+    EXPECT_EQ(parse(letter), OPT_ERROR);
+}
+
+TEST_F(ParseOptionTable, RowLettersThatCannotBeScannedAreRefusedUpFront) {
+    for (char letter : {'\0', ':', '\x80', '\xFF'}) {
+        restart_scanner();
+        table.push_back(option_spec{letter, '!', &verbose, "bad"});
+        words w("-v");
+        EXPECT_EQ(parse(w), OPT_ERROR);
+        EXPECT_EQ(verbose, 0) << "nothing is scanned";
+        EXPECT_EQ(option_index, 1);
+        table.pop_back();
+    }
+}
+
+TEST_F(ParseOptionTable, TablesLargerThanTheLetterBufferStillParse) {
+    // 123 distinct letters, each taking an argument, and every letter again
+    // as a second row: far past 160 letters and marks.
+    std::vector<int16_t> targets(256, 0);
+    table.clear();
+    for (int pass = 0; pass < 2; ++pass)
+        for (int c = 1; c < 0x80; ++c)
+            if (c != ':' && c != 'h' && c != 'H' && c != '?') table.push_back(option_spec{char(c), 'd', &targets[c], ""});
+    words w("-~5 -a 6");
+    EXPECT_EQ(parse(w), OPT_END);
+    EXPECT_EQ(targets['~'], 5);
+    EXPECT_EQ(targets['a'], 6);
+}
+
+TEST_F(ParseOptionTable, FlagGivenTwiceStaysOne) {
+    verbose = 1;
+    words w("-vv -v");
+    EXPECT_EQ(parse(w), OPT_END);
+    EXPECT_EQ(verbose, 1);
+}
+
+// ---- help ----
+
+TEST_F(ParseOptionTable, HelpListingPutsTheTextInColumnTwelve) {
+    list_option_help(static_cast<int16_t>(table.size()), table.data());
+    out_flush();
+    EXPECT_EQ(fake::out, "  -v       be verbose\r\n  -n<arg>  count\r\n  -o<arg>  output name\r\n");
+    fake::reset();
+    list_option_help(0, table.data());
+    out_flush();
+    EXPECT_EQ(fake::out, "");
+}
+
+TEST(OptionErrorText, CutsLongWords) {
+    restart_scanner();
+    std::string word = "-" + std::string(300, 'z');
+    words w(word);
+    EXPECT_EQ(parse_option_table(w.count(), w.pointers.data(), 0, nullptr, nullptr), OPT_ERROR);
+    EXPECT_EQ(std::string(option_error_text()), "unknown option -z");
+    restart_scanner();
+    words pos(std::string(300, 'q'));
+    EXPECT_EQ(parse_option_table(pos.count(), pos.pointers.data(), 0, nullptr, nullptr), OPT_ERROR);
+    EXPECT_EQ(std::string(option_error_text()), "unexpected word: " + std::string(80, 'q') + "...");
+}
+
+}  // namespace
