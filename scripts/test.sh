@@ -3,7 +3,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/needs.sh
-install_missing cmake g++ make libgtest-dev
+install_missing cmake g++ make binutils libgtest-dev dosbox
 cmake -S . -B build -DBUILD_TESTING=ON >/dev/null
 cmake --build build -j "$(nproc)"
 ctest --test-dir build --output-on-failure -j "$(nproc)"

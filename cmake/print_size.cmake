@@ -1,0 +1,3 @@
+# Reports the size of the DOS program after each build of it.
+file(SIZE "${FILE}" size)
+message(STATUS "TARNWICK.COM: ${size} bytes")

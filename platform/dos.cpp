@@ -1,0 +1,170 @@
+// The platform layer on DOS: start-up for a .COM program and the DOS
+// handle calls (int 21h), for code that g++ -m16 builds for real mode.
+// The .COM image is one 64 KB segment: code and data from 0x100, then the
+// zeroed bss, then names memory, with the stack at the top.
+#include "platform.h"
+
+#include "../tool/run.h"
+
+const uint16_t SYS_READ_BLOCK_SIZE = 1024;
+const uint16_t SYS_OUT_BLOCK_SIZE = 512;
+char sys_read_block[SYS_READ_BLOCK_SIZE];
+char sys_out_block[SYS_OUT_BLOCK_SIZE];
+
+extern "C" char __bss_start[], _end[];
+extern "C" const uint8_t __psp[256];  // the PSP, at offset 0 of the segment
+extern "C" [[noreturn]] void dos_start(uint32_t stack_top);
+
+// Entry: DOS leaves CS = DS = ES = SS = the PSP's segment. The 32-bit code
+// that -m16 emits needs the upper half of ESP clear, and DOS clears no
+// memory, so the bss is zeroed here.
+asm(".section .text.com_entry,\"ax\"\n"
+    ".globl _start\n"
+    "_start:\n"
+    "    movzwl %sp, %esp\n"
+    "    cld\n"
+    "    movw $__bss_start, %di\n"
+    "    movw $_end, %cx\n"
+    "    subw %di, %cx\n"
+    "    xorb %al, %al\n"
+    "    rep stosb\n"
+    "    movl %esp, %eax\n"
+    "    calll dos_start\n"
+    ".text\n");
+
+namespace {
+
+// Calls int 21h; returns the carry flag, which DOS sets on failure.
+bool dos(uint16_t& ax, uint16_t bx, uint16_t cx, uint16_t& dx) {
+    uint8_t carry;
+    asm volatile("int $0x21\n\tsetc %b[carry]"
+                 : "+a"(ax), "+d"(dx), [carry] "=q"(carry)
+                 : "b"(bx), "c"(cx)
+                 : "cc", "memory");
+    return carry != 0;
+}
+
+uint16_t offset_of(const void* p) { return static_cast<uint16_t>(reinterpret_cast<uintptr_t>(p)); }
+
+// Names memory runs from the end of the bss up to this far below the stack.
+constexpr uint16_t STACK_ROOM = 2048;
+char* heap_next = nullptr;
+char* heap_limit = nullptr;
+
+uint8_t peek(uint16_t segment, uint32_t offset) {
+    uint8_t value;
+    asm volatile("movw %w1, %%fs\n\tmovb %%fs:(%2), %0" : "=q"(value) : "r"(segment), "r"(offset) : "memory");
+    return value;
+}
+
+// The program's path follows the environment strings (DOS 3.0 and later):
+// after the empty string that ends them, a word count, then the path.
+char program_path[128];
+void find_program_path() {
+    uint16_t ax = 0x3000, dx = 0;
+    dos(ax, 0, 0, dx);
+    if ((ax & 0xFF) < 3) return;
+    uint16_t environment = static_cast<uint16_t>(__psp[0x2C] | __psp[0x2D] << 8);
+    uint32_t at = 0;
+    while (at < 0x8000 && (peek(environment, at) != 0 || peek(environment, at + 1) != 0)) ++at;
+    at += 4;
+    for (uint16_t i = 0; i < sizeof program_path - 1; ++i, ++at)
+        if ((program_path[i] = static_cast<char>(peek(environment, at))) == '\0') break;
+}
+
+// The command tail (PSP 0x80: its length, then the text) split at spaces and
+// tabs; double quotes keep a word together and are dropped, and a backslash
+// before a double quote makes it a literal one.
+char tail_words[128 * 2];
+char* words[66];
+int16_t split_tail() {
+    const char* at = reinterpret_cast<const char*>(__psp + 0x81);
+    const char* end = at + (__psp[0x80] & 0x7F);
+    char* out = tail_words;
+    int16_t count = 0;
+    words[count++] = program_path;
+    for (;;) {
+        while (at < end && (*at == ' ' || *at == '\t')) ++at;
+        if (at >= end || *at == '\r') break;
+        words[count++] = out;
+        for (bool quoted = false; at < end && *at != '\r'; ++at) {
+            if (*at == '\\' && at + 1 < end && at[1] == '"') {
+                *out++ = *++at;
+            } else if (*at == '"') {
+                quoted = !quoted;
+            } else if (!quoted && (*at == ' ' || *at == '\t')) {
+                break;
+            } else {
+                *out++ = *at;
+            }
+        }
+        *out++ = '\0';
+    }
+    words[count] = nullptr;
+    return count;
+}
+
+}  // namespace
+
+extern "C" void dos_start(uint32_t stack_top) {
+    heap_next = _end;
+    heap_limit = reinterpret_cast<char*>(stack_top - STACK_ROOM);
+    find_program_path();
+    int16_t count = split_tail();
+    end_run(tarnwick_main(count, words));
+}
+
+int16_t sys_open(const char* path) {
+    uint16_t ax = 0x3D00, dx = offset_of(path);
+    return dos(ax, 0, 0, dx) ? -1 : static_cast<int16_t>(ax);
+}
+
+int32_t sys_read(int16_t handle, char* buffer, uint16_t size) {
+    uint16_t ax = 0x3F00, dx = offset_of(buffer);
+    return dos(ax, handle, size, dx) ? -1 : ax;
+}
+
+void sys_close(int16_t handle) {
+    uint16_t ax = 0x3E00, dx = 0;
+    dos(ax, handle, 0, dx);
+}
+
+int16_t sys_write(int16_t handle, const char* data, uint16_t size) {
+    if (size == 0) return 1;  // a write of no bytes would cut a file short
+    uint16_t ax = 0x4000, dx = offset_of(data);
+    return !dos(ax, handle, size, dx) && ax == size ? 1 : 0;
+}
+
+int16_t sys_is_device(int16_t handle) {
+    uint16_t ax = 0x4400, dx = 0;
+    return !dos(ax, handle, 0, dx) && (dx & 0x80) != 0 ? 1 : 0;
+}
+
+void* sys_memory(uint32_t size) {
+    size = (size + 3) & ~uint32_t(3);
+    if (size > static_cast<uint32_t>(heap_limit - heap_next)) return nullptr;
+    void* block = heap_next;
+    heap_next += size;
+    return block;
+}
+
+void sys_exit(int16_t status) {
+    uint16_t ax = static_cast<uint16_t>(0x4C00 | (status & 0xFF)), dx = 0;
+    dos(ax, 0, 0, dx);
+    for (;;) {
+    }
+}
+
+// The compiler may call these for plain loops and copies.
+extern "C" void* memcpy(void* to, const void* from, uint32_t size) {
+    char* t = static_cast<char*>(to);
+    const char* f = static_cast<const char*>(from);
+    while (size-- > 0) *t++ = *f++;
+    return to;
+}
+
+extern "C" void* memset(void* to, int value, uint32_t size) {
+    char* t = static_cast<char*>(to);
+    while (size-- > 0) *t++ = static_cast<char>(value);
+    return to;
+}
