@@ -36,6 +36,10 @@ int16_t next_handle = 5;
 std::vector<void*> blocks;
 size_t memory_used = 0;
 std::jmp_buf* exit_point = nullptr;
+// The platform never releases memory; the tests do, at the latest here.
+struct release_at_exit {
+    ~release_at_exit();
+} releaser;
 int exit_status = 0;
 }  // namespace
 
@@ -43,6 +47,7 @@ void reset() {
     out_flush();
     files.clear();
     handles.clear();
+    next_handle = 5;
     for (void* b : blocks) std::free(b);
     blocks.clear();
     memory_used = 0;
@@ -51,6 +56,11 @@ void reset() {
     out_is_device = false;
     out_room = memory_room = NEVER;
     out_writes = 0;
+}
+
+release_at_exit::~release_at_exit() {
+    for (void* b : blocks) std::free(b);
+    blocks.clear();
 }
 
 void add_file(const std::string& path, const std::string& bytes, size_t fail_after) {

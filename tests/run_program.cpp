@@ -2,6 +2,7 @@
 #include "run_program.h"
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -27,7 +28,8 @@ std::string read_file(const std::string& path) {
 }
 
 program_result run_program(const std::string& program, const std::vector<std::string>& words,
-                           const std::string& folder, const char* out_path) {
+                           const std::string& folder, const run_options& options) {
+    const char* out_path = options.out_path;
     std::string out_file = out_path != nullptr ? out_path : folder + "/.stdout";
     std::string err_file = folder + "/.stderr";
     std::vector<char*> argv{const_cast<char*>(program.c_str())};
@@ -39,6 +41,16 @@ program_result run_program(const std::string& program, const std::vector<std::st
         int out = open(out_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         int err = open(err_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (in < 0 || out < 0 || err < 0 || chdir(folder.c_str()) != 0) _exit(125);
+        if (options.out_to_closed_pipe) {
+            int ends[2];
+            if (pipe(ends) != 0) _exit(125);
+            close(ends[0]);
+            out = ends[1];
+        }
+        if (options.memory_limit > 0) {
+            struct rlimit limit = {static_cast<rlim_t>(options.memory_limit), static_cast<rlim_t>(options.memory_limit)};
+            setrlimit(RLIMIT_AS, &limit);
+        }
         dup2(in, 0);
         dup2(out, 1);
         dup2(err, 2);

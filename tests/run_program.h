@@ -8,10 +8,16 @@ struct program_result {
     std::string out, err;
 };
 
+struct run_options {
+    const char* out_path = nullptr;  // standard output goes here instead of being collected
+    bool out_to_closed_pipe = false;  // standard output is a pipe nobody reads
+    long memory_limit = 0;  // bytes of address space, 0 for no limit
+};
+
 // Runs `program` with `words` (after word 0) in `folder`, standard input
-// closed; standard output goes to `out_path` when given, else is collected.
+// closed.
 program_result run_program(const std::string& program, const std::vector<std::string>& words,
-                           const std::string& folder, const char* out_path = nullptr);
+                           const std::string& folder, const run_options& options = {});
 
 // A new empty folder under the system's temporary folder.
 std::string make_temp_folder();

@@ -14,9 +14,9 @@ struct byte_classes {
     constexpr byte_classes() : of() {
         for (int c = 0; c < 256; ++c) of[c] = NAME_BYTE;
         for (int c = '\t'; c <= '\f'; ++c) of[c] = SEPARATOR;
-        of[' '] = SEPARATOR;
+        of[0x20] = SEPARATOR;
         of[0] = SEPARATOR;  // a stored name cannot hold a zero byte
-        of['\r'] = DROPPED;
+        of[0x0D] = DROPPED;
         of[0x1A] = END_OF_TEXT;
     }
 };

@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets with clang++ and runs each for a bounded time
+# (seconds as the argument, 30 by default), from the seeds in tests/fuzz.
+# Fails on any finding; the input that found it is kept in build-fuzz/.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+. scripts/needs.sh
+install_missing cmake make clang libclang-rt-dev
+seconds=${1:-30}
+CXX=clang++ cmake -S . -B build-fuzz -DTARNWICK_FUZZ=ON -DBUILD_TESTING=OFF -DTARNWICK_DOS=OFF >/dev/null
+cmake --build build-fuzz -j "$(nproc)" --target fuzz_scan fuzz_reader fuzz_table >/dev/null
+status=0
+for target in fuzz_scan fuzz_reader fuzz_table; do
+    corpus=$(mktemp -d)
+    cp tests/fuzz/seeds/$target/* "$corpus"/
+    if (cd build-fuzz && ./tests/fuzz/$target -max_total_time="$seconds" -print_final_stats=1 "$corpus" \
+            >"$target.log" 2>&1); then
+        echo "$target: $(grep -o 'stat::number_of_executed_units: [0-9]*' build-fuzz/$target.log | grep -o '[0-9]*$') runs, no finding"
+    else
+        echo "$target: FINDING"
+        tail -n 40 build-fuzz/$target.log
+        status=1
+    fi
+    rm -rf "$corpus"
+done
+exit $status

@@ -1,0 +1,138 @@
+// The host program on hostile and faulty input and output: every case ends
+// with its own message and status, never a crash, a hang or a lost name.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <random>
+#include <string>
+
+#include "cases.h"
+#include "run_program.h"
+
+namespace {
+
+struct hostile : testing::Test {
+    std::string folder;
+    void SetUp() override {
+        folder = make_temp_folder();
+        ASSERT_FALSE(folder.empty());
+    }
+    void TearDown() override { std::system(("rm -rf '" + folder + "'").c_str()); }
+    program_result run(const std::string& list_bytes, const std::vector<std::string>& words = {"objs.lst"},
+                       const run_options& options = {}) {
+        write_file(folder + "/objs.lst", list_bytes);
+        return run_program(TARNWICK_PROGRAM, words, folder, options);
+    }
+};
+
+using Hostile = hostile;
+
+// What the reader must make of arbitrary bytes, split here independently.
+std::string expected_response(const std::string& bytes) {
+    std::vector<std::string> names{""};
+    for (char c : bytes.substr(0, bytes.find('\x1a'))) {
+        if (c == '\r') continue;
+        if (c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\0') {
+            if (!names.back().empty()) names.emplace_back();
+        } else {
+            names.back() += c;
+        }
+    }
+    if (names.back().empty()) names.pop_back();
+    std::string out;
+    for (size_t i = 0; i < names.size(); ++i) out += "-+" + names[i] + (i + 1 < names.size() ? " &\r\n" : "\r\n");
+    return names.empty() ? "No names in the file: objs.lst\r\n" : out;
+}
+
+TEST_F(Hostile, OneMebibyteName) {
+    std::string name(1 << 20, 'n');
+    program_result r = run(name + "\r\n");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out == "-+" + name + "\r\n", true);
+}
+
+TEST_F(Hostile, AMillionNames) {
+    std::string list;
+    for (int i = 0; i < 1000000; ++i) list += "m" + std::to_string(i) + " ";
+    program_result r = run(list, {"-w", "objs.lst"});
+    EXPECT_EQ(r.status, 0);
+    std::string want;
+    for (int i = 0; i < 1000000; ++i) want += "-+m" + std::to_string(i) + "\r\n";
+    EXPECT_TRUE(r.out == want) << "output of " << r.out.size() << " bytes, " << want.size() << " expected";
+}
+
+TEST_F(Hostile, OnlyWhiteSpace) {
+    program_result r = run(std::string(100000, ' ') + "\r\n\t\f\v");
+    EXPECT_EQ(r.out, "No names in the file: objs.lst\r\n");
+    EXPECT_EQ(r.status, 1);
+}
+
+TEST_F(Hostile, RandomBinaryBytes) {
+    std::mt19937 random(20261231);
+    for (int round = 0; round < 20; ++round) {
+        std::string bytes(1 + random() % 100000, '\0');
+        for (char& c : bytes) c = static_cast<char>(random() % (round % 2 ? 256 : 40));  // odd rounds: no Ctrl-Z bias
+        program_result r = run(bytes);
+        std::string want = expected_response(bytes);
+        EXPECT_EQ(r.status, want.rfind("No names", 0) == 0 ? 1 : 0);
+        EXPECT_TRUE(r.out == want) << "round " << round;
+    }
+}
+
+TEST_F(Hostile, ReadFailingAfterTheOpen) {
+    // Reading /proc/self/mem at its start fails, though opening it works.
+    ASSERT_EQ(symlink("/proc/self/mem", (folder + "/mem.lst").c_str()), 0);
+    program_result r = run_program(TARNWICK_PROGRAM, {"mem.lst"}, folder);
+    EXPECT_EQ(r.out, "Unable to read the file: mem.lst\r\n");
+    EXPECT_EQ(r.status, 1);
+}
+
+TEST_F(Hostile, UnreadableFile) {
+    if (geteuid() == 0) GTEST_SKIP() << "root reads every file";
+    write_file(folder + "/locked.lst", "a.obj");
+    chmod((folder + "/locked.lst").c_str(), 0);
+    program_result r = run_program(TARNWICK_PROGRAM, {"locked.lst"}, folder);
+    EXPECT_EQ(r.out, "Unable to open the file: locked.lst\r\n");
+    EXPECT_EQ(r.status, 1);
+}
+
+TEST_F(Hostile, FullDevice) {
+    for (const char* list : {"a.obj", "a.obj\r\nb.obj\r\n"}) {
+        run_options to_full;
+        to_full.out_path = "/dev/full";
+        program_result r = run(list, {"objs.lst"}, to_full);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err, "Unable to write the response file\r\n");
+    }
+    run_options to_full;
+    to_full.out_path = "/dev/full";
+    program_result usage = run("", {}, to_full);
+    EXPECT_EQ(usage.status, 1);
+    EXPECT_EQ(usage.err, "Unable to write the response file\r\n");
+}
+
+TEST_F(Hostile, ClosedPipe) {
+    run_options closed;
+    closed.out_to_closed_pipe = true;
+    std::string list;
+    for (int i = 0; i < 100000; ++i) list += "name" + std::to_string(i) + "\n";
+    program_result r = run(list, {"objs.lst"}, closed);
+    EXPECT_EQ(r.status, 1) << "not ended by a signal, and not a success";
+    EXPECT_EQ(r.err, "Unable to write the response file\r\n");
+}
+
+TEST_F(Hostile, MemoryRunningOut) {
+#ifdef TARNWICK_SANITIZED
+    GTEST_SKIP() << "the sanitizers need more address space than the limit leaves";
+#endif
+    std::string list;
+    for (int i = 0; i < 3000000; ++i) list += "module" + std::to_string(i) + ".obj\n";
+    run_options small;
+    small.memory_limit = 48L << 20;
+    program_result r = run(list, {"objs.lst"}, small);
+    EXPECT_EQ(r.out, "Not enough memory to read the file: objs.lst\r\n");
+    EXPECT_EQ(r.status, 1);
+}
+
+}  // namespace
