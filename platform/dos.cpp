@@ -168,3 +168,9 @@ extern "C" void* memset(void* to, int value, uint32_t size) {
     while (size-- > 0) *t++ = static_cast<char>(value);
     return to;
 }
+
+extern "C" uint32_t strlen(const char* text) {
+    const char* end = text;
+    while (*end != '\0') ++end;
+    return static_cast<uint32_t>(end - text);
+}

@@ -1,5 +1,6 @@
 // The platform layer on Linux: POSIX calls underneath.
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -47,6 +48,25 @@ int16_t sys_write(int16_t handle, const char* data, uint16_t size) {
 
 int16_t sys_is_device(int16_t handle) { return isatty(handle) ? 1 : 0; }
 
-void* sys_memory(uint32_t size) { return std::malloc(size); }
+// Memory comes from large mappings that the kernel may back with huge pages:
+// a long file list then costs a few page faults instead of thousands.
+void* sys_memory(uint32_t size) {
+    constexpr size_t REGION = size_t(32) << 20, ALIGN = 16;
+    static char* next = nullptr;
+    static size_t left = 0;
+    size_t want = (size + ALIGN - 1) & ~(ALIGN - 1);
+    if (want > left) {
+        size_t region = want > REGION ? want : REGION;
+        void* mapped = mmap(nullptr, region, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (mapped == MAP_FAILED) return std::malloc(size);
+        madvise(mapped, region, MADV_HUGEPAGE);
+        next = static_cast<char*>(mapped);
+        left = region;
+    }
+    void* block = next;
+    next += want;
+    left -= want;
+    return block;
+}
 
 void sys_exit(int16_t status) { _exit(status & 0xFF); }

@@ -8,17 +8,11 @@
 #include "../tool/file_list.h"
 #include "case_name.h"
 #include "fake_platform.h"
+#include "names_of.h"
 
 namespace {
 
 using names = std::vector<std::string>;
-
-names stored(const name_table& table) {
-    names result;
-    name_cursor cursor;
-    for (const char* n = first_name(&table, &cursor); n != nullptr; n = next_name(&cursor, n)) result.push_back(n);
-    return result;
-}
 
 struct read_outcome {
     int status;  // -1: returned
@@ -32,7 +26,7 @@ read_outcome read_list(const std::string& bytes, size_t fail_after = fake::NEVER
     name_table table{};
     int status = fake::run([&] { read_file_list("objs.lst", &table); });
     EXPECT_EQ(fake::open_handles(), 0) << "the file list was left open";
-    return {status, status == -1 ? stored(table) : names{}, table.count};
+    return {status, status == -1 ? names_of(table) : names{}, table.count};
 }
 
 struct text_case {
@@ -95,7 +89,7 @@ TEST(ReadFileList, UsesSmallerBlocksWhenMemoryIsShort) {
     fake::add_file("objs.lst", name1000 + " " + name1000 + " " + name79);
     name_table table{};
     EXPECT_EQ(fake::run([&] { read_file_list("objs.lst", &table); }), -1);
-    EXPECT_EQ(stored(table), (names{name1000, name1000, name79}));
+    EXPECT_EQ(names_of(table), (names{name1000, name1000, name79}));
 }
 
 struct failure_case {

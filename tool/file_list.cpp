@@ -2,6 +2,7 @@
 // same code serves every platform), names split at white space.
 #include "file_list.h"
 
+#include "../io/byte_words.h"
 #include "../platform/platform.h"
 #include "run.h"
 
@@ -9,18 +10,15 @@ namespace {
 
 enum byte_class : uint8_t { NAME_BYTE, SEPARATOR, DROPPED, END_OF_TEXT };
 
-struct byte_classes {
-    uint8_t of[256];
-    constexpr byte_classes() : of() {
-        for (int c = 0; c < 256; ++c) of[c] = NAME_BYTE;
-        for (int c = '\t'; c <= '\f'; ++c) of[c] = SEPARATOR;
-        of[0x20] = SEPARATOR;
-        of[0] = SEPARATOR;  // a stored name cannot hold a zero byte
-        of[0x0D] = DROPPED;
-        of[0x1A] = END_OF_TEXT;
-    }
-};
-constexpr byte_classes classes;
+// Every byte that is not a name byte lies below 0x21.
+byte_class class_of(unsigned char c) {
+    if (c > 0x20) return NAME_BYTE;
+    if (c == 0x0D) return DROPPED;
+    if (c == 0x1A) return END_OF_TEXT;
+    // A stored name cannot hold a zero byte, so it separates names too.
+    if (c == 0x00 || c == 0x20 || (c >= 0x09 && c <= 0x0C)) return SEPARATOR;
+    return NAME_BYTE;
+}
 
 // Blocks are asked for in this size; where that much is not to be had,
 // smaller ones down to what the name in hand needs.
@@ -37,38 +35,76 @@ struct reader {
         fail_with_path(text, path);
     }
 
-    // Makes room for `extra` more bytes of the open name and its zero byte,
-    // moving the name to a new block when the last one is full.
-    char* room_for(uint32_t extra) {
-        name_block* last = names->last;
-        uint32_t need = open_length + extra + 1;
-        if (last != nullptr && last->size - last->used >= need) return last->bytes + last->used + open_length;
-        uint32_t size = need * 2 > BLOCK_REQUEST ? need * 2 : BLOCK_REQUEST;
+    // Bytes free in the last block after the open name.
+    uint32_t free_bytes() const {
+        const name_block* last = names->last;
+        return last == nullptr ? 0 : last->size - last->used - open_length;
+    }
+
+    // Starts a new block with the open name moved into it: large enough for
+    // `coming` more bytes where memory allows, at least for one more byte.
+    void new_block(uint32_t coming) {
+        uint32_t need = open_length + 2;
+        uint32_t size = 2 * (open_length + coming + 1);
+        if (size < BLOCK_REQUEST) size = BLOCK_REQUEST;
         void* memory;
-        while ((memory = sys_memory(sizeof(name_block) + size)) == nullptr) {
+        while ((memory = sys_memory(sizeof(name_block) + size + sizeof(byte_word))) == nullptr) {
             if (size == need) fail("Not enough memory to read the file: ");
             size = size / 2 > need ? size / 2 : need;
         }
         name_block* block = static_cast<name_block*>(memory);
-        block->next = nullptr;
-        block->used = 0;
-        block->size = size;
-        block->bytes = reinterpret_cast<char*>(block + 1);
+        *block = name_block{nullptr, 0, size, reinterpret_cast<char*>(block + 1)};
+        name_block* last = names->last;
         if (last != nullptr) {
-            const char* from = last->bytes + last->used;
-            for (uint32_t i = 0; i < open_length; ++i) block->bytes[i] = from[i];
+            __builtin_memcpy(block->bytes, last->bytes + last->used, open_length);
             last->next = block;
         } else {
             names->first = block;
         }
         names->last = block;
-        return block->bytes + open_length;
     }
 
-    void add_bytes(const char* from, uint32_t count) {
-        char* to = room_for(count);
-        for (const char* end = from + count; from < end;) *to++ = *from++;
-        open_length += count;
+    // Takes the text rules over [at, stop), whose bytes the last block has
+    // room for: each name's zero byte takes the place of the separator after
+    // it, so what is written never outgrows what is read. Returns where it
+    // stopped: at `stop`, or on the Ctrl-Z that ends the text.
+    const unsigned char* scan(const unsigned char* at, const unsigned char* stop) {
+        name_block* last = names->last;
+        char* name = last->bytes + last->used;
+        char* to = name + open_length;
+        int32_t count = names->count;
+        while (at < stop) {
+            // Name bytes go a word at a time, up to the first byte below
+            // 0x21 (the word goes whole; bytes past that one are written
+            // over later, and the block has room for them).
+            if (stop - at >= static_cast<int32_t>(sizeof(byte_word))) {
+                byte_word w;
+                __builtin_memcpy(&w, at, sizeof w);
+                __builtin_memcpy(to, &w, sizeof w);
+                uint16_t run = bytes_before_first_below(w, 0x21);
+                to += run;
+                at += run;
+                if (run == sizeof w) continue;
+            }
+            byte_class kind = class_of(*at);
+            if (kind == NAME_BYTE) {
+                *to++ = static_cast<char>(*at);
+            } else if (kind == SEPARATOR) {
+                if (to != name) {
+                    *to++ = '\0';
+                    ++count;
+                    name = to;
+                }
+            } else if (kind == END_OF_TEXT) {
+                break;
+            }
+            // A dropped carriage return joins the bytes around it.
+            ++at;
+        }
+        names->count = count;
+        last->used = static_cast<uint32_t>(name - last->bytes);
+        open_length = static_cast<uint32_t>(to - name);
+        return at;
     }
 
     void end_name() {
@@ -94,39 +130,20 @@ void read_file_list(const char* path, name_table* file_names) {
         const unsigned char* at = reinterpret_cast<const unsigned char*>(sys_read_block);
         const unsigned char* end = at + count;
         while (at < end) {
-            uint8_t kind = classes.of[*at];
-            if (kind == NAME_BYTE) {
-                const unsigned char* run = at;
-                while (at < end && classes.of[*at] == NAME_BYTE) ++at;
-                r.add_bytes(reinterpret_cast<const char*>(run), static_cast<uint32_t>(at - run));
+            uint32_t room = r.free_bytes();
+            if (room < 2) {
+                r.new_block(static_cast<uint32_t>(end - at));
                 continue;
             }
-            if (kind == END_OF_TEXT) {
+            // One byte stays free for the zero byte of a name the text ends in.
+            const unsigned char* stop = static_cast<uint32_t>(end - at) < room - 1 ? end : at + (room - 1);
+            at = r.scan(at, stop);
+            if (at < stop) {
                 text_ended = true;
                 break;
             }
-            // A carriage return is dropped, so the bytes around it join.
-            if (kind == SEPARATOR && r.open_length > 0) r.end_name();
-            ++at;
         }
     }
     if (r.open_length > 0) r.end_name();
     sys_close(r.handle);
-}
-
-static const char* skip_empty(name_cursor* cursor, const name_block* block) {
-    while (block != nullptr && block->used == 0) block = block->next;
-    cursor->block = block;
-    return block != nullptr ? block->bytes : nullptr;
-}
-
-const char* first_name(const name_table* file_names, name_cursor* cursor) {
-    return skip_empty(cursor, file_names->first);
-}
-
-const char* next_name(name_cursor* cursor, const char* name) {
-    while (*name != '\0') ++name;
-    ++name;
-    if (name < cursor->block->bytes + cursor->block->used) return name;
-    return skip_empty(cursor, cursor->block->next);
 }

@@ -2,8 +2,10 @@
 #pragma once
 #include <stdint.h>
 
-// Names are kept one after another, each with its zero byte, in blocks of
-// memory that are never released; a name never spans two blocks.
+// Names are kept in file order, one after another, each with its zero byte,
+// in bytes [0, used) of a chain of blocks (some of which may be empty); the
+// memory is never released, and a name never spans two blocks. A block has
+// sizeof(uintptr_t) readable bytes past `size`, for reading a word at a time.
 struct name_block {
     name_block* next;
     uint32_t used, size;  // bytes of `bytes` taken and available
@@ -22,11 +24,3 @@ struct name_table {
 // the list cannot be opened or read, or memory runs out, prints the message
 // and ends the run with status 1; an empty list leaves a count of 0.
 void read_file_list(const char* path, name_table* file_names);
-
-// Walks the names in file order: `first_name`, then `next_name` after each,
-// until it returns null.
-struct name_cursor {
-    const name_block* block;
-};
-const char* first_name(const name_table* file_names, name_cursor* cursor);
-const char* next_name(name_cursor* cursor, const char* name);

@@ -24,11 +24,25 @@ static int16_t watcom_style = 0;
     end_run(1);
 }
 
-static void write_name_line(const char* name, const char* suffix) {
-    out_text("-+");
-    out_text(name);
-    out_text(suffix);
-    out_text("\n");
+// Writes one line per name, then the Microsoft closing line.
+static void write_response(const name_table& file_names) {
+    // Every name but the last continues the list unless in the Watcom style;
+    // the last continues it only into the Microsoft closing line.
+    const char* before_last = watcom_style ? "" : " &";
+    const char* last_suffix = microsoft_style ? " &" : "";
+    // The last name is found from the end of the last block that holds any.
+    const name_block* last = file_names.first;
+    for (const name_block* b = last; b != nullptr; b = b->next)
+        if (b->used > 0) last = b;
+    const char* last_name = last->bytes + last->used - 1;
+    while (last_name > last->bytes && last_name[-1] != '\0') --last_name;
+    for (const name_block* b = file_names.first;; b = b->next) {
+        out_lines(b->bytes, b == last ? last_name : b->bytes + b->used, "-+", before_last);
+        if (b == last) break;
+    }
+    const char* const line[] = {"-+", last_name, last_suffix};
+    out_line(line, 3);
+    if (microsoft_style) out_text(",,\n");
 }
 
 int16_t tarnwick_main(int16_t word_count, char* words[]) {
@@ -46,16 +60,7 @@ int16_t tarnwick_main(int16_t word_count, char* words[]) {
     read_file_list(words[option_index], &file_names);
     if (file_names.count == 0) fail_with_path("No names in the file: ", words[option_index]);
 
-    // Every name but the last continues the list unless in the Watcom style;
-    // the last continues it only into the Microsoft closing line.
-    const char* before_last = watcom_style ? "" : " &";
-    const char* last = microsoft_style ? " &" : "";
-    name_cursor cursor;
-    const char* name = first_name(&file_names, &cursor);
-    for (int32_t i = 0; i < file_names.count - 1; ++i, name = next_name(&cursor, name))
-        write_name_line(name, before_last);
-    write_name_line(name, last);
-    if (microsoft_style) out_text(",,\n");
+    write_response(file_names);
     return 0;
 }
 

@@ -11,6 +11,7 @@
 
 #include "../../tool/file_list.h"
 #include "../fake_platform.h"
+#include "../names_of.h"
 
 namespace {
 
@@ -50,9 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::abort();
     }
 
-    std::vector<std::string> want = split(bytes), got;
-    name_cursor cursor;
-    for (const char* n = first_name(&table, &cursor); n != nullptr; n = next_name(&cursor, n)) got.push_back(n);
+    std::vector<std::string> want = split(bytes), got = names_of(table);
     if (got != want || table.count != static_cast<int32_t>(want.size())) {
         std::fprintf(stderr, "%zu names read, %zu expected\n", got.size(), want.size());
         std::abort();
