@@ -87,6 +87,7 @@ struct reader {
                 if (run == sizeof w) continue;
             }
             byte_class kind = class_of(*at);
+            if (kind == DROPPED && stop - at >= 2 && at[1] == '\n') kind = class_of(*++at);  // a DOS line end
             if (kind == NAME_BYTE) {
                 *to++ = static_cast<char>(*at);
             } else if (kind == SEPARATOR) {
