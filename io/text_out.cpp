@@ -13,102 +13,71 @@ static void write_block() {
     used = 0;
 }
 
-// Appends bytes as they are, writing out each block as it fills.
-static void append(const char* data, uint32_t size) {
-    while (size > 0) {
-        if (used == SYS_OUT_BLOCK_SIZE) write_block();
-        uint32_t room = SYS_OUT_BLOCK_SIZE - used;
-        uint32_t part = size < room ? size : room;
-        __builtin_memcpy(sys_out_block + used, data, part);
-        used = static_cast<uint16_t>(used + part);
-        data += part;
-        size -= part;
-    }
-}
-
-void out_bytes(const char* data, uint32_t size) {
-    if (device < 0) device = sys_is_device(STDOUT_HANDLE);
-    for (;;) {
-        uint32_t run = 0;
-        while (run < size && data[run] != '\n') ++run;
-        append(data, run);
-        if (run == size) break;
-        append("\r\n", 2);
-        data += run + 1;
-        size -= run + 1;
-    }
-    if (device) write_block();
-}
-
-void out_text(const char* text) {
-    if (text != nullptr) out_bytes(text, static_cast<uint32_t>(__builtin_strlen(text)));
-}
-
 namespace {
 
-// The block position while a line is built; `used` is brought up to date
-// before the block is written out.
+// While a call builds its text it keeps its place in `to`; `used` is
+// brought up to date whenever the block is written out and at the end.
+char* start() {
+    if (device < 0) device = sys_is_device(STDOUT_HANDLE);
+    return sys_out_block + used;
+}
+
 char* at_full_block(char* to) {
     used = static_cast<uint16_t>(to - sys_out_block);
     write_block();
     return sys_out_block;
 }
 
-// Copies a zero-terminated text to `to`, writing out full blocks; `source`
-// moves past the text's zero byte.
+char* put(char* to, char c) {
+    if (to == sys_out_block + SYS_OUT_BLOCK_SIZE) to = at_full_block(to);
+    *to++ = c;
+    return to;
+}
+
+// Copies a zero-terminated text; `source` moves past its zero byte.
 char* copy_text(char* to, const char*& source) {
     const char* from = source;
-    for (char c; (c = *from++) != '\0'; *to++ = c)
-        if (to == sys_out_block + SYS_OUT_BLOCK_SIZE) to = at_full_block(to);
+    for (char c; (c = *from++) != '\0';) {
+        if (c == '\n') to = put(to, '\r');
+        to = put(to, c);
+    }
     source = from;
     return to;
 }
 
-char* line_end(char* to) {
-    for (const char* end = "\r\n"; *end != '\0'; ++end) {
-        if (to == sys_out_block + SYS_OUT_BLOCK_SIZE) to = at_full_block(to);
-        *to++ = *end;
-    }
-    return to;
-}
-
-void finish_line(char* to) {
+// The end of a call: a device gets its text at once.
+void finish(char* to) {
     used = static_cast<uint16_t>(to - sys_out_block);
     if (device) write_block();
 }
 
 }  // namespace
 
+void out_text(const char* text) {
+    if (text != nullptr) finish(copy_text(start(), text));
+}
+
 void out_line(const char* const texts[], int16_t count) {
-    if (device < 0) device = sys_is_device(STDOUT_HANDLE);
-    char* to = sys_out_block + used;
+    char* to = start();
     for (int16_t i = 0; i < count; ++i) {
         const char* text = texts[i];
         to = copy_text(to, text);
     }
-    finish_line(line_end(to));
+    finish(put(put(to, '\r'), '\n'));
 }
 
 void out_lines(const char* texts, const char* end, const char* prefix, const char* suffix) {
-    if (device < 0) device = sys_is_device(STDOUT_HANDLE);
+    // Whole words go out, each followed by the next at the true end of what
+    // it held: the checks keep a few words of room in the block, and the
+    // texts are followed by a word of readable bytes.
     constexpr int32_t W = sizeof(byte_word);
     uint16_t prefix_size = static_cast<uint16_t>(__builtin_strlen(prefix));
     uint16_t suffix_size = static_cast<uint16_t>(__builtin_strlen(suffix));
-    if (device || prefix_size > W || suffix_size + 2 > W) {
-        for (const char* const line[] = {prefix, texts, suffix}; texts < end;) {
-            out_line(line, 3);
-            texts += __builtin_strlen(texts) + 1;
-        }
-        return;
-    }
-    // Whole words go out, each followed by the next at the true end of what
-    // it held: the block keeps a few words of room, and the texts are
-    // followed by a word of readable bytes.
     byte_word prefix_word = 0, suffix_word = 0;
     __builtin_memcpy(&prefix_word, prefix, prefix_size);
     __builtin_memcpy(&suffix_word, suffix, suffix_size);
     __builtin_memcpy(reinterpret_cast<char*>(&suffix_word) + suffix_size, "\r\n", 2);
-    char* to = sys_out_block + used;
+    char* to = start();
     char* const limit = sys_out_block + SYS_OUT_BLOCK_SIZE;
     while (texts < end) {
         if (limit - to < 3 * W) to = at_full_block(to);
@@ -127,6 +96,7 @@ void out_lines(const char* texts, const char* end, const char* prefix, const cha
         ++texts;
         __builtin_memcpy(to, &suffix_word, W);
         to += suffix_size + 2;
+        if (device) to = at_full_block(to);
     }
     used = static_cast<uint16_t>(to - sys_out_block);
 }

@@ -6,14 +6,13 @@
 
 // Writes a zero-terminated text (a null pointer writes nothing).
 void out_text(const char* text);
-// Writes `size` bytes, line feeds translated like out_text.
-void out_bytes(const char* data, uint32_t size);
 // Writes zero-terminated texts one after another, then a line end; the
 // texts hold no line feed.
 void out_line(const char* const texts[], int16_t count);
 // Writes each zero-terminated text in [texts, end) as a line: `prefix`, the
-// text, `suffix`, a line end. None of them holds a line feed, and a word
-// (sizeof(uintptr_t) bytes) past `end` must be readable.
+// text, `suffix`, a line end. None of them holds a line feed; `prefix` is at
+// most a word long (sizeof(uintptr_t) bytes), `suffix` two bytes less, and a
+// word past `end` must be readable.
 void out_lines(const char* texts, const char* end, const char* prefix, const char* suffix);
 
 // Writes out what is buffered. Returns 1 when every byte since the last

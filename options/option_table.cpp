@@ -169,8 +169,8 @@ int16_t parse_option_table(int16_t word_count, char* const words[], int16_t row_
 
 void list_option_help(int16_t row_count, const option_spec table[]) {
     for (int16_t i = 0; i < row_count; ++i) {
-        out_text("  -");
-        out_bytes(&table[i].letter, 1);
+        const char letter[] = {' ', ' ', '-', table[i].letter, '\0'};
+        out_text(letter);
         out_text(table[i].kind == '!' ? "       " : "<arg>  ");
         out_text(table[i].help);
         out_text("\n");

@@ -25,7 +25,7 @@ void* sys_memory(uint32_t size);
 [[noreturn]] void sys_exit(int16_t status);
 
 // Block buffers sized for the platform: reading the file list, and standard
-// output when it is not a device.
+// output when it is not a device (at least 32 bytes).
 extern char sys_read_block[];
 extern const uint16_t SYS_READ_BLOCK_SIZE;
 extern char sys_out_block[];

@@ -1,4 +1,4 @@
-// The in-memory platform behind the unit tests. Its blocks are tiny, so that
+// The in-memory platform behind the unit tests. Its blocks are small, so that
 // names, runs and line ends keep crossing block boundaries.
 #include "fake_platform.h"
 
@@ -11,7 +11,7 @@
 #include "../platform/platform.h"
 
 const uint16_t SYS_READ_BLOCK_SIZE = 7;
-const uint16_t SYS_OUT_BLOCK_SIZE = 6;
+const uint16_t SYS_OUT_BLOCK_SIZE = 32;
 char sys_read_block[SYS_READ_BLOCK_SIZE];
 char sys_out_block[SYS_OUT_BLOCK_SIZE];
 

@@ -2,13 +2,15 @@
 // blocks of seven through the in-memory platform, sometimes with little
 // memory. The names must be exactly those of an independent split: text cut
 // at the first Ctrl-Z, carriage returns dropped, names split at white space
-// and zero bytes, in order, none lost, none cut.
+// and zero bytes, in order, none lost, none cut; and written back as lines,
+// they must come out whole.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "../../io/text_out.h"
 #include "../../tool/file_list.h"
 #include "../fake_platform.h"
 #include "../names_of.h"
@@ -54,6 +56,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<std::string> want = split(bytes), got = names_of(table);
     if (got != want || table.count != static_cast<int32_t>(want.size())) {
         std::fprintf(stderr, "%zu names read, %zu expected\n", got.size(), want.size());
+        std::abort();
+    }
+    // Writing the names back as response lines straight from the blocks,
+    // which the reader leaves a word of readable bytes after.
+    fake::out.clear();
+    for (const name_block* b = table.first; b != nullptr; b = b->next) out_lines(b->bytes, b->bytes + b->used, "-+", " &");
+    out_flush();
+    std::string lines;
+    for (const std::string& n : want) lines += "-+" + n + " &\r\n";
+    if (fake::out != lines) {
+        std::fprintf(stderr, "the lines written differ from the names read\n");
         std::abort();
     }
     return 0;
