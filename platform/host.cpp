@@ -48,13 +48,17 @@ int16_t sys_write(int16_t handle, const char* data, uint16_t size) {
 
 int16_t sys_is_device(int16_t handle) { return isatty(handle) ? 1 : 0; }
 
-// Memory comes from large mappings that the kernel may back with huge pages:
-// a long file list then costs a few page faults instead of thousands.
+// Past the first few megabytes, memory comes from large mappings that the
+// kernel may back with huge pages: a long file list then costs a few page
+// faults instead of thousands, while a short one stays small.
 void* sys_memory(uint32_t size) {
-    constexpr size_t REGION = size_t(32) << 20, ALIGN = 16;
+    constexpr size_t SMALL = size_t(2) << 20, REGION = size_t(32) << 20, ALIGN = 16;
+    static size_t given = 0;
     static char* next = nullptr;
     static size_t left = 0;
     size_t want = (size + ALIGN - 1) & ~(ALIGN - 1);
+    given += want;
+    if (given <= SMALL) return std::malloc(size);
     if (want > left) {
         size_t region = want > REGION ? want : REGION;
         void* mapped = mmap(nullptr, region, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);

@@ -1,5 +1,6 @@
 // The in-memory platform behind the unit tests. Its blocks are small, so that
-// names, runs and line ends keep crossing block boundaries.
+// names, runs and line ends keep crossing block boundaries; the benchmarks
+// build it with the host's block sizes.
 #include "fake_platform.h"
 
 #include <csetjmp>
@@ -10,15 +11,19 @@
 #include "../io/text_out.h"
 #include "../platform/platform.h"
 
-const uint16_t SYS_READ_BLOCK_SIZE = 7;
-const uint16_t SYS_OUT_BLOCK_SIZE = 32;
+#ifndef FAKE_READ_BLOCK_SIZE
+#define FAKE_READ_BLOCK_SIZE 7
+#define FAKE_OUT_BLOCK_SIZE 32
+#endif
+const uint16_t SYS_READ_BLOCK_SIZE = FAKE_READ_BLOCK_SIZE;
+const uint16_t SYS_OUT_BLOCK_SIZE = FAKE_OUT_BLOCK_SIZE;
 char sys_read_block[SYS_READ_BLOCK_SIZE];
 char sys_out_block[SYS_OUT_BLOCK_SIZE];
 
 namespace fake {
 
 std::string out, err;
-bool out_is_device = false;
+bool out_is_device = false, out_discarded = false;
 size_t out_room = NEVER, out_writes = 0, memory_room = NEVER;
 
 namespace {
@@ -53,7 +58,7 @@ void reset() {
     memory_used = 0;
     out.clear();
     err.clear();
-    out_is_device = false;
+    out_is_device = out_discarded = false;
     out_room = memory_room = NEVER;
     out_writes = 0;
 }
@@ -109,6 +114,7 @@ int16_t sys_write(int16_t handle, const char* data, uint16_t size) {
         return 1;
     }
     ++out_writes;
+    if (out_discarded) return 1;
     size_t fits = out.size() >= out_room ? 0 : std::min<size_t>(size, out_room - out.size());
     out.append(data, fits);
     return fits == size ? 1 : 0;

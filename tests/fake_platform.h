@@ -19,6 +19,7 @@ int open_handles();
 
 extern std::string out, err;  // what reached standard output and error
 extern bool out_is_device;
+extern bool out_discarded;  // writes succeed and keep nothing
 extern size_t out_room;  // writes beyond this many bytes fail
 extern size_t out_writes;  // write calls to standard output
 extern size_t memory_room;  // sys_memory fails beyond this many bytes in all

@@ -10,15 +10,17 @@ namespace {
 
 enum byte_class : uint8_t { NAME_BYTE, SEPARATOR, DROPPED, END_OF_TEXT };
 
-// Every byte that is not a name byte lies below 0x21.
-byte_class class_of(unsigned char c) {
-    if (c > 0x20) return NAME_BYTE;
-    if (c == 0x0D) return DROPPED;
-    if (c == 0x1A) return END_OF_TEXT;
-    // A stored name cannot hold a zero byte, so it separates names too.
-    if (c == 0x00 || c == 0x20 || (c >= 0x09 && c <= 0x0C)) return SEPARATOR;
-    return NAME_BYTE;
-}
+// Every byte that is not a name byte lies below 0x21. A stored name cannot
+// hold a zero byte, so it separates names too.
+constexpr uint8_t LOW_CLASSES[0x21] = {
+    SEPARATOR, NAME_BYTE, NAME_BYTE, NAME_BYTE, NAME_BYTE, NAME_BYTE, NAME_BYTE, NAME_BYTE,    // 00-07
+    NAME_BYTE, SEPARATOR, SEPARATOR, SEPARATOR, SEPARATOR, DROPPED,   NAME_BYTE, NAME_BYTE,    // 08-0F
+    NAME_BYTE, NAME_BYTE, NAME_BYTE, NAME_BYTE, NAME_BYTE, NAME_BYTE, NAME_BYTE, NAME_BYTE,    // 10-17
+    NAME_BYTE, NAME_BYTE, END_OF_TEXT, NAME_BYTE, NAME_BYTE, NAME_BYTE, NAME_BYTE, NAME_BYTE,  // 18-1F
+    SEPARATOR,                                                                                 // 20
+};
+
+byte_class class_of(unsigned char c) { return c > 0x20 ? NAME_BYTE : static_cast<byte_class>(LOW_CLASSES[c]); }
 
 // Blocks are asked for in this size; where that much is not to be had,
 // smaller ones down to what the name in hand needs.

@@ -1,0 +1,55 @@
+// The reader's and the writer's inner loops on a list of module names held in
+// memory, so that a slower loop shows up as a number.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <string>
+
+#include "../io/text_out.h"
+#include "../tests/fake_platform.h"
+#include "../tool/file_list.h"
+
+namespace {
+
+std::string module_list(int64_t count) {
+    std::string list;
+    char name[32];
+    for (int64_t i = 0; i < count; ++i) list.append(name, std::snprintf(name, sizeof name, "module%06lld.obj\r\n", static_cast<long long>(i)));
+    return list;
+}
+
+void BM_ReadFileList(benchmark::State& state) {
+    std::string list = module_list(state.range(0));
+    for (auto _ : state) {
+        fake::reset();
+        fake::add_file("objs.lst", list);
+        name_table table{};
+        fake::run([&] { read_file_list("objs.lst", &table); });
+        benchmark::DoNotOptimize(table.count);
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(list.size()));
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_ReadFileList)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+void BM_WriteResponseLines(benchmark::State& state) {
+    fake::reset();
+    fake::add_file("objs.lst", module_list(state.range(0)));
+    name_table table{};
+    fake::run([&] { read_file_list("objs.lst", &table); });
+    fake::out_discarded = true;
+    int64_t bytes = 0;
+    for (auto _ : state) {
+        for (const name_block* b = table.first; b != nullptr; b = b->next) out_lines(b->bytes, b->bytes + b->used, "-+", " &");
+        out_flush();
+        bytes += state.range(0) * 22;
+        fake::out_discarded = true;
+    }
+    state.SetBytesProcessed(bytes);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_WriteResponseLines)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
