@@ -38,4 +38,18 @@ add_custom_command(
   WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
   COMMENT "Building TARNWICK.COM"
   VERBATIM)
-add_custom_target(tarnwick_com ALL DEPENDS ${com})
+
+# The FreeDOS-style package of the program: build/TARNWICK.ZIP.
+set(TARNWICK_RELEASE_DATE 2026-12-31)
+add_custom_command(
+  OUTPUT ${CMAKE_BINARY_DIR}/TARNWICK.ZIP
+  COMMAND ${CMAKE_COMMAND} -DSOURCE=${PROJECT_SOURCE_DIR} -DBINARY=${CMAKE_BINARY_DIR} -DCOM=${com}
+          -DPROJECT_VERSION=${PROJECT_VERSION} -DTARNWICK_RELEASE_DATE=${TARNWICK_RELEASE_DATE}
+          -P ${PROJECT_SOURCE_DIR}/cmake/freedos_package.cmake
+  DEPENDS ${com} ${PROJECT_SOURCE_DIR}/cmake/freedos_package.cmake ${PROJECT_SOURCE_DIR}/cmake/TARNWICK.LSM.in
+          ${PROJECT_SOURCE_DIR}/doc/tarnwick.txt ${PROJECT_SOURCE_DIR}/LICENSE
+  COMMENT "Packing TARNWICK.ZIP"
+  VERBATIM)
+# One target owns both rules, so that parallel builds run each once.
+add_custom_target(tarnwick_com ALL DEPENDS ${com} ${CMAKE_BINARY_DIR}/TARNWICK.ZIP)
+add_custom_target(freedos_package DEPENDS tarnwick_com)

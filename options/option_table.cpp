@@ -175,4 +175,6 @@ void list_option_help(int16_t row_count, const option_spec table[]) {
         out_text(table[i].help);
         out_text("\n");
     }
+    // Callers of the module have no exit path of ours that would write it.
+    out_flush();
 }

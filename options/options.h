@@ -46,7 +46,8 @@ int16_t parse_option_table(int16_t word_count, char* const words[], int16_t row_
 // the target's range, or an unknown kind; the target is then untouched.
 int16_t convert_option_value(const option_spec* row, char* text);
 
-// Prints one help line per row on standard output.
+// Prints one help line per row on standard output (CR LF line ends), and
+// writes it out before returning.
 void list_option_help(int16_t row_count, const option_spec table[]);
 
 // After an OPT_ERROR of scan_option or parse_option_table: a short text that

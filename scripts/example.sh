@@ -5,8 +5,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/needs.sh
 install_missing cmake g++ make
-cmake -S . -B build >/dev/null
-cmake --build build --target tarnwick -j "$(nproc)" >/dev/null
+cmake --preset default -DBUILD_TESTING=OFF >/dev/null
+cmake --build --preset default --target tarnwick -j "$(nproc)" >/dev/null
 cd examples
 for style in "" -m -w; do
     echo "== tarnwick $style objs.lst"

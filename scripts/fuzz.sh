@@ -7,8 +7,8 @@ cd "$(dirname "$0")/.."
 . scripts/needs.sh
 install_missing cmake make clang libclang-rt-dev
 seconds=${1:-30}
-CXX=clang++ cmake -S . -B build-fuzz -DTARNWICK_FUZZ=ON -DBUILD_TESTING=OFF -DTARNWICK_DOS=OFF >/dev/null
-cmake --build build-fuzz -j "$(nproc)" --target fuzz_scan fuzz_reader fuzz_table >/dev/null
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz -j "$(nproc)" >/dev/null
 status=0
 for target in fuzz_scan fuzz_reader fuzz_table; do
     corpus=$(mktemp -d)

@@ -57,7 +57,9 @@ const dos_run& run_all() {
             return r;
         }
         r.root = make_temp_folder();
-        write_file(r.root + "/TARNWICK.COM", read_file(TARNWICK_COM));
+        // The package test points this at the program it unpacked.
+        const char* program = std::getenv("TARNWICK_COM");
+        write_file(r.root + "/TARNWICK.COM", read_file(program != nullptr ? program : TARNWICK_COM));
         std::string batch;
         std::vector<e2e_case> cases = all_dos_cases();
         for (size_t i = 0; i < cases.size(); ++i) {

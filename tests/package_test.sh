@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Unpacks the FreeDOS-style package and checks its layout, its 8.3 names,
+# its LSM fields and its CR LF line ends; then runs the packaged program
+# under DOSBox against the whole case table.
+set -euo pipefail
+zip=$1
+dos_test=$2
+unpacked=$(mktemp -d)
+trap 'rm -rf "$unpacked"' EXIT
+(cd "$unpacked" && cmake -E tar xf "$zip")
+fail() { echo "package: $*"; exit 1; }
+
+files=$(cd "$unpacked" && find . -type f | sed 's|^\./||' | sort | tr '\n' ' ')
+[ "$files" = "APPINFO/TARNWICK.LSM BIN/TARNWICK.COM DOC/TARNWICK/LICENSE.TXT DOC/TARNWICK/TARNWICK.TXT " ] \
+    || fail "unexpected files: $files"
+for path in $(cd "$unpacked" && find . -mindepth 1 | sed 's|^\./||'); do
+    for part in ${path//\// }; do
+        [[ $part =~ ^[A-Z0-9_-]{1,8}(\.[A-Z0-9_-]{1,3})?$ ]] || fail "not an 8.3 name: $part in $path"
+    done
+done
+
+lsm=$unpacked/APPINFO/TARNWICK.LSM
+for text in "$lsm" "$unpacked"/DOC/TARNWICK/*.TXT; do
+    lines=$(wc -l <"$text")
+    [ "$(grep -c $'\r$' "$text")" -eq "$lines" ] || fail "$text has line ends other than CR LF"
+done
+[ "$(head -n 1 "$lsm" | tr -d '\r')" = "Begin3" ] || fail "the LSM does not open with Begin3"
+[ "$(tail -n 1 "$lsm" | tr -d '\r')" = "End" ] || fail "the LSM does not close with End"
+for field in Title Version Entered-date Description Keywords Author Maintained-by Platforms Copying-policy; do
+    grep -Eq "^$field: +[^ ]" "$lsm" || fail "the LSM has no $field"
+done
+grep -Eq "^Entered-date: +[0-9]{4}-[0-9]{2}-[0-9]{2}"$'\r$' "$lsm" || fail "Entered-date is not YYYY-MM-DD"
+grep -q "^Copying-policy: *MIT" "$lsm" || fail "the LSM does not name the MIT license"
+grep -q "MIT" "$unpacked/DOC/TARNWICK/LICENSE.TXT" || fail "no license text"
+
+TARNWICK_COM="$unpacked/BIN/TARNWICK.COM" "$dos_test"
