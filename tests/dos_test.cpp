@@ -47,7 +47,39 @@ std::string folder_of(size_t index) {
 struct dos_run {
     std::string root;
     std::string skipped;
+    std::string no_full_disk;  // why the full-disk run could not be set up
 };
+
+// Lines that record ERRORLEVEL (0, 1, or 2 and above) in `file`.
+std::string record_status(const std::string& label, const std::string& file = "RC.TXT") {
+    return "IF ERRORLEVEL 2 GOTO B" + label + "\r\nIF ERRORLEVEL 1 GOTO A" + label + "\r\n" +
+           "ECHO 0 > " + file + "\r\nGOTO Z" + label + "\r\n" + ":A" + label + "\r\nECHO 1 > " + file + "\r\nGOTO Z" +
+           label + "\r\n" + ":B" + label + "\r\nECHO 2 > " + file + "\r\n:Z" + label + "\r\n";
+}
+
+// The response the full-disk run's list gives where there is room.
+std::string full_disk_response;
+
+// A 360 KB floppy image that a file fills but for a few kilobytes: the
+// response file written there runs out of room.
+std::string full_disk_batch(dos_run& r) {
+    if (std::system(("PATH=$PATH:/usr/sbin:/sbin mkfs.fat -C -n FULL '" + r.root + "/FULL.IMG' 360 >/dev/null 2>&1").c_str()) != 0) {
+        r.no_full_disk = "mkfs.fat is not installed (Debian: dosfstools)";
+        return "";
+    }
+    mkdir((r.root + "/FULLDISK").c_str(), 0755);
+    write_file(r.root + "/FULLDISK/FILLER.BIN", std::string(350000, 'x'));
+    std::string full_disk_list;
+    for (int i = 0; i < 2500; ++i) {
+        std::string name = "module" + std::to_string(i) + ".obj";
+        full_disk_list += name + "\r\n";
+        full_disk_response += "-+" + name + (i < 2499 ? " &\r\n" : "\r\n");
+    }
+    write_file(r.root + "/FULLDISK/objs.lst", full_disk_list);
+    return "IMGMOUNT A C:\\FULL.IMG -t floppy\r\nCD \\FULLDISK\r\nCOPY FILLER.BIN A:\\ > NUL\r\n"
+           "C:\\TARNWICK.COM objs.lst > A:\\OUT.TXT\r\n" + record_status("FULL") +
+           "C:\\TARNWICK.COM objs.lst > OUT.TXT\r\n" + record_status("ROOM", "ROOM.TXT");
+}
 
 const dos_run& run_all() {
     static dos_run run = [] {
@@ -69,11 +101,9 @@ const dos_run& run_all() {
             std::string tail = unescape(cases[i].arguments);
             batch += "CD \\" + f + "\r\n";
             batch += "C:\\TARNWICK.COM" + (tail.empty() ? "" : " " + tail) + " > OUT.TXT\r\n";
-            batch += "IF ERRORLEVEL 2 GOTO B" + f + "\r\nIF ERRORLEVEL 1 GOTO A" + f + "\r\n";
-            batch += "ECHO 0 > RC.TXT\r\nGOTO Z" + f + "\r\n";
-            batch += ":A" + f + "\r\nECHO 1 > RC.TXT\r\nGOTO Z" + f + "\r\n";
-            batch += ":B" + f + "\r\nECHO 2 > RC.TXT\r\n:Z" + f + "\r\n";
+            batch += record_status(f);
         }
+        batch += full_disk_batch(r);
         write_file(r.root + "/RUN.BAT", batch + "EXIT\r\n");
         write_file(r.root + "/dosbox.conf", "[sdl]\nfullscreen=false\n[cpu]\ncycles=max\n[dos]\nkeyboardlayout=none\n");
         std::string command = "cd '" + r.root + "' && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout 300 dosbox " +
@@ -98,6 +128,21 @@ TEST_P(DosCases, WriteTheseBytesAndEndWithThisStatus) {
     std::string status = read_file(folder + "/RC.TXT");
     ASSERT_FALSE(status.empty()) << "the case did not run";
     EXPECT_EQ(status[0] - '0', c.status);
+}
+
+TEST(DosFullDisk, AShortWriteEndsWithStatusOne) {
+    const dos_run& run = run_all();
+    if (!run.skipped.empty()) GTEST_SKIP() << run.skipped;
+    if (!run.no_full_disk.empty()) GTEST_SKIP() << run.no_full_disk;
+    std::string status = read_file(run.root + "/FULLDISK/RC.TXT");
+    ASSERT_FALSE(status.empty()) << "the full-disk run did not happen";
+    EXPECT_EQ(status[0], '1');
+    // The same run where there is room succeeds, so the status above is the
+    // full disk's.
+    std::string with_room = read_file(run.root + "/FULLDISK/ROOM.TXT");
+    ASSERT_FALSE(with_room.empty());
+    EXPECT_EQ(with_room[0], '0');
+    EXPECT_EQ(shown(read_file(run.root + "/FULLDISK/OUT.TXT")), shown(full_disk_response));
 }
 
 // The run's folder stays behind only when a case failed, to be looked at.
