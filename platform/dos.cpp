@@ -107,8 +107,11 @@ int16_t split_tail() {
 }  // namespace
 
 extern "C" void dos_start(uint32_t stack_top) {
+    // DOS puts the stack at the top of what it gave the program, which may
+    // be less than the whole segment.
     heap_next = _end;
-    heap_limit = reinterpret_cast<char*>(stack_top - STACK_ROOM);
+    uint32_t end = reinterpret_cast<uintptr_t>(_end);
+    heap_limit = reinterpret_cast<char*>(stack_top > end + STACK_ROOM ? stack_top - STACK_ROOM : end);
     find_program_path();
     int16_t count = split_tail();
     end_run(tarnwick_main(count, words));
