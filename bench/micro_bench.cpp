@@ -42,8 +42,7 @@ void BM_WriteResponseLines(benchmark::State& state) {
     for (auto _ : state) {
         for (const name_block* b = table.first; b != nullptr; b = b->next) out_lines(b->bytes, b->bytes + b->used, "-+", " &");
         out_flush();
-        bytes += state.range(0) * 22;
-        fake::out_discarded = true;
+        bytes += state.range(0) * 22;  // "-+module000123.obj &\r\n"
     }
     state.SetBytesProcessed(bytes);
     state.SetItemsProcessed(state.iterations() * state.range(0));

@@ -49,7 +49,7 @@ TEST_F(Hostile, OneMebibyteName) {
     std::string name(1 << 20, 'n');
     program_result r = run(name + "\r\n");
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.out == "-+" + name + "\r\n", true);
+    EXPECT_TRUE(r.out == "-+" + name + "\r\n") << "output of " << r.out.size() << " bytes";
 }
 
 TEST_F(Hostile, AMillionNames) {
@@ -98,18 +98,19 @@ TEST_F(Hostile, UnreadableFile) {
 }
 
 TEST_F(Hostile, FullDevice) {
-    for (const char* list : {"a.obj", "a.obj\r\nb.obj\r\n"}) {
-        run_options to_full;
-        to_full.out_path = "/dev/full";
-        program_result r = run(list, {"objs.lst"}, to_full);
-        EXPECT_EQ(r.status, 1);
-        EXPECT_EQ(r.err, "Unable to write the response file\r\n");
-    }
+    // A response of one line, one of several lines, and the usage text.
+    struct full_case {
+        const char* list;
+        std::vector<std::string> words;
+    };
     run_options to_full;
     to_full.out_path = "/dev/full";
-    program_result usage = run("", {}, to_full);
-    EXPECT_EQ(usage.status, 1);
-    EXPECT_EQ(usage.err, "Unable to write the response file\r\n");
+    for (const full_case& c : {full_case{"a.obj", {"objs.lst"}}, full_case{"a.obj\r\nb.obj\r\n", {"objs.lst"}},
+                               full_case{"", {}}}) {
+        program_result r = run(c.list, c.words, to_full);
+        EXPECT_EQ(r.status, 1) << c.list;
+        EXPECT_EQ(r.err, "Unable to write the response file\r\n") << c.list;
+    }
 }
 
 TEST_F(Hostile, ClosedPipe) {
