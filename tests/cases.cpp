@@ -69,12 +69,13 @@ std::vector<e2e_case> load_cases(const std::string& path) {
         std::vector<std::string> fields;
         std::stringstream split(line);
         for (std::string field; std::getline(split, field, '|');) fields.push_back(trimmed(field));
-        if (fields.size() != 6) {
-            ADD_FAILURE() << path << ":" << number << ": expected 6 fields, found " << fields.size();
+        if (fields.size() != 6 && fields.size() != 7) {
+            ADD_FAILURE() << path << ":" << number << ": expected 6 or 7 fields, found " << fields.size();
             continue;
         }
         cases.push_back(e2e_case{fields[0], fields[1], fields[2], fields[3] != "(none)", unescape(fields[3]),
-                                 unescape(fields[4]), std::stoi(fields[5]), number});
+                                 unescape(fields[4]), std::stoi(fields[5]),
+                                 fields.size() == 7 ? unescape(fields[6]) : "", number});
     }
     return cases;
 }

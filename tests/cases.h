@@ -10,6 +10,7 @@ struct e2e_case {
     bool has_list;
     std::string list, output;
     int status;
+    std::string err;  // standard error, checked where it can be captured
     int line;
 };
 

@@ -23,11 +23,11 @@ std::vector<e2e_case> generated_cases() {
         list += name + "\r\n";
         output += "-+" + name + (i < 1999 ? " &\r\n" : "\r\n");
     }
-    extra.push_back({"dos", "two thousand names", "objs.lst", true, list, output, 0, 0});
+    extra.push_back({"dos", "two thousand names", "objs.lst", true, list, output, 0, "", 0});
     std::string too_many;
     for (int i = 0; i < 9000; ++i) too_many += "module" + std::to_string(i) + ".obj ";
     extra.push_back({"dos", "names beyond the program's memory", "objs.lst", true, too_many,
-                     "Not enough memory to read the file: objs.lst\r\n", 1, 0});
+                     "Not enough memory to read the file: objs.lst\r\n", 1, "", 0});
     return extra;
 }
 

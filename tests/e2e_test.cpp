@@ -16,7 +16,7 @@ TEST_P(HostCases, WriteTheseBytesAndEndWithThisStatus) {
     program_result r = run_program(TARNWICK_PROGRAM, split_words(c.arguments), folder);
     EXPECT_EQ(shown(r.out), shown(c.output));
     EXPECT_EQ(r.status, c.status);
-    EXPECT_EQ(r.err, "") << "nothing goes to standard error";
+    EXPECT_EQ(shown(r.err), shown(c.err)) << "standard error";
     std::system(("rm -rf '" + folder + "'").c_str());
 }
 

@@ -122,3 +122,32 @@ INSTANTIATE_TEST_SUITE_P(
     case_name());
 
 }  // namespace
+
+namespace {
+
+// Block sizes for unfinished names near the 32-bit limits: a name of more
+// than 2^31 bytes once made the doubled size wrap to a block too small for
+// it.
+TEST(SizeNewBlock, NeverWrapsAndRefusesWhatCannotBeHeld) {
+    struct sizing {
+        uint32_t open_length, coming;
+        bool held;
+        uint32_t size_at_least;
+    };
+    const uint32_t most = UINT32_MAX - sizeof(name_block) - sizeof(uintptr_t);
+    for (const sizing& c : {sizing{0, 7, true, BLOCK_REQUEST}, sizing{1000000, 32768, true, 2065538},
+                            sizing{0x80000000u, 32768, true, most}, sizing{0xFFFF0000u, 32768, true, most},
+                            sizing{most - 2, 1, true, most}, sizing{most - 1, 1, false, 0},
+                            sizing{UINT32_MAX, UINT32_MAX, false, 0}}) {
+        SCOPED_TRACE(std::to_string(c.open_length) + " + " + std::to_string(c.coming));
+        block_request r{};
+        ASSERT_EQ(size_new_block(c.open_length, c.coming, &r), c.held);
+        if (!c.held) continue;
+        EXPECT_EQ(r.need, c.open_length + 2);
+        EXPECT_GE(r.size, r.need) << "the block holds the name and one more byte";
+        EXPECT_GE(r.size, c.size_at_least);
+        EXPECT_LE(r.size, most) << "the request with its header stays a 32-bit size";
+    }
+}
+
+}  // namespace

@@ -123,6 +123,20 @@ TEST_F(Hostile, ClosedPipe) {
     EXPECT_EQ(r.err, "Unable to write the response file\r\n");
 }
 
+TEST_F(Hostile, FileSizeLimit) {
+    // As `ulimit -f 1`: the response file may not grow past 1024 bytes. The
+    // write that would is reported, not a signal that ends the process.
+    std::string list;
+    for (int i = 0; i < 1000; ++i) list += "module" + std::to_string(i) + ".obj\r\n";
+    run_options limited;
+    std::string out = folder + "/out.rsp";
+    limited.out_path = out.c_str();
+    limited.file_size_limit = 1024;
+    program_result r = run(list, {"-m", "objs.lst"}, limited);
+    EXPECT_EQ(r.status, 1) << "not ended by SIGXFSZ, and not a success";
+    EXPECT_EQ(r.err, "Unable to write the response file\r\n");
+}
+
 TEST_F(Hostile, MemoryRunningOut) {
 #ifdef TARNWICK_SANITIZED
     GTEST_SKIP() << "the sanitizers need more address space than the limit leaves";

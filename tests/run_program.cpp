@@ -51,6 +51,11 @@ program_result run_program(const std::string& program, const std::vector<std::st
             struct rlimit limit = {static_cast<rlim_t>(options.memory_limit), static_cast<rlim_t>(options.memory_limit)};
             setrlimit(RLIMIT_AS, &limit);
         }
+        if (options.file_size_limit > 0) {
+            struct rlimit limit = {static_cast<rlim_t>(options.file_size_limit),
+                                   static_cast<rlim_t>(options.file_size_limit)};
+            setrlimit(RLIMIT_FSIZE, &limit);
+        }
         dup2(in, 0);
         dup2(out, 1);
         dup2(err, 2);

@@ -12,6 +12,7 @@ struct run_options {
     const char* out_path = nullptr;  // standard output goes here instead of being collected
     bool out_to_closed_pipe = false;  // standard output is a pipe nobody reads
     long memory_limit = 0;  // bytes of address space, 0 for no limit
+    long file_size_limit = 0;  // bytes a written file may hold, 0 for no limit
 };
 
 // Runs `program` with `words` (after word 0) in `folder`, standard input

@@ -22,9 +22,6 @@ constexpr uint8_t LOW_CLASSES[0x21] = {
 
 byte_class class_of(unsigned char c) { return c > 0x20 ? NAME_BYTE : static_cast<byte_class>(LOW_CLASSES[c]); }
 
-// Blocks are asked for in this size; where that much is not to be had,
-// smaller ones down to what the name in hand needs.
-constexpr uint32_t BLOCK_REQUEST = uint32_t(1) << 20;
 
 struct reader {
     const char* path;
@@ -46,13 +43,13 @@ struct reader {
     // Starts a new block with the open name moved into it: large enough for
     // `coming` more bytes where memory allows, at least for one more byte.
     void new_block(uint32_t coming) {
-        uint32_t need = open_length + 2;
-        uint32_t size = 2 * (open_length + coming + 1);
-        if (size < BLOCK_REQUEST) size = BLOCK_REQUEST;
+        block_request request;
+        if (!size_new_block(open_length, coming, &request)) fail("Not enough memory to read the file: ");
+        uint32_t size = request.size;
         void* memory;
         while ((memory = sys_memory(sizeof(name_block) + size + sizeof(byte_word))) == nullptr) {
-            if (size == need) fail("Not enough memory to read the file: ");
-            size = size / 2 > need ? size / 2 : need;
+            if (size == request.need) fail("Not enough memory to read the file: ");
+            size = size / 2 > request.need ? size / 2 : request.need;
         }
         name_block* block = static_cast<name_block*>(memory);
         *block = name_block{nullptr, 0, size, reinterpret_cast<char*>(block + 1)};
@@ -120,6 +117,19 @@ struct reader {
 };
 
 }  // namespace
+
+bool size_new_block(uint32_t open_length, uint32_t coming, block_request* request) {
+    // The whole request, block header and the readable word past the bytes
+    // included, must stay a 32-bit size.
+    constexpr uint64_t MOST = UINT32_MAX - sizeof(name_block) - sizeof(byte_word);
+    uint64_t need = uint64_t(open_length) + 2;
+    if (need > MOST) return false;
+    uint64_t size = 2 * (uint64_t(open_length) + coming + 1);
+    if (size < BLOCK_REQUEST) size = BLOCK_REQUEST;
+    if (size > MOST) size = MOST;
+    *request = block_request{static_cast<uint32_t>(size), static_cast<uint32_t>(need)};
+    return true;
+}
 
 void read_file_list(const char* path, name_table* file_names) {
     reader r{path, sys_open(path), file_names, 0};

@@ -24,3 +24,17 @@ struct name_table {
 // the list cannot be opened or read, or memory runs out, prints the message
 // and ends the run with status 1; an empty list leaves a count of 0.
 void read_file_list(const char* path, name_table* file_names);
+
+// Blocks are asked for in this size; where that much is not to be had,
+// smaller ones down to what the name in hand needs.
+constexpr uint32_t BLOCK_REQUEST = uint32_t(1) << 20;
+
+// The bytes a new block asks for, and the fewest it can do with.
+struct block_request {
+    uint32_t size, need;
+};
+// Sizes a new block that takes over an unfinished name of `open_length`
+// bytes with `coming` more bytes read: twice what is in hand, at least
+// BLOCK_REQUEST, and never more than a 32-bit request can carry. Returns
+// false when even the unfinished name cannot be held.
+bool size_new_block(uint32_t open_length, uint32_t coming, block_request* request);

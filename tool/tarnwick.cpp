@@ -45,6 +45,26 @@ static void write_response(const name_table& file_names) {
     if (microsoft_style) out_text(",,\n");
 }
 
+// Writes a text to standard error as it stands, in pieces a write can take.
+static void error_text(const char* text) {
+    uint32_t left = __builtin_strlen(text);
+    for (uint16_t piece; left > 0; text += piece, left -= piece) {
+        piece = left > 0x4000 ? 0x4000 : static_cast<uint16_t>(left);
+        sys_write(STDERR_HANDLE, text, piece);
+    }
+}
+
+// Words after the file list are never scanned: an option there would be
+// lost without a word, so the warning names them.
+static void warn_ignored(int16_t count, char* const ignored[]) {
+    error_text("Ignored after the file list:");
+    for (int16_t i = 0; i < count && ignored[i] != nullptr; ++i) {
+        error_text(" ");
+        error_text(ignored[i]);
+    }
+    error_text("\r\n");
+}
+
 int16_t tarnwick_main(int16_t word_count, char* words[]) {
     char* argument = nullptr;
     int16_t result;
@@ -55,6 +75,8 @@ int16_t tarnwick_main(int16_t word_count, char* words[]) {
         if (result == 'w') watcom_style = 1;
     } while (result != OPT_END && result != OPT_WORD);
     if (word_count - option_index < 1) show_usage();
+
+    if (word_count - option_index > 1) warn_ignored(word_count - option_index - 1, words + option_index + 1);
 
     name_table file_names;
     read_file_list(words[option_index], &file_names);
