@@ -1,7 +1,7 @@
 # TARNWICK.COM: the shared code and the DOS platform layer, built with the
 # machine's own g++ for 16-bit real mode into a flat .COM image.
 set(TARNWICK_DOS_FLAGS
-  -m16 -march=i386 -Os -ffreestanding -fno-exceptions -fno-rtti -nostdlib
+  -m16 -march=i386 -Os -flto -ffreestanding -fno-exceptions -fno-rtti -nostdlib
   -std=c++17 -fno-pie -no-pie -fno-stack-protector -fno-threadsafe-statics
   -fno-asynchronous-unwind-tables -fno-unwind-tables -fomit-frame-pointer
   -mregparm=3 -mpreferred-stack-boundary=2 -fno-jump-tables

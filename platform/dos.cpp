@@ -15,13 +15,75 @@ extern "C" char __bss_start[], _end[];
 extern "C" const uint8_t __psp[256];  // the PSP, at offset 0 of the segment
 extern "C" [[noreturn]] void dos_start(uint32_t stack_top);
 
-// Entry: DOS leaves CS = DS = ES = SS = the PSP's segment. The 32-bit code
-// that -m16 emits needs the upper half of ESP clear, and DOS clears no
-// memory, so the bss is zeroed here.
+// Entry: DOS leaves CS = DS = ES = SS = the PSP's segment.
+//
+// The first instructions must run on any x86: the rest of the program is
+// 386 code, which an 8086, 80186 or 80286 would execute as other
+// instructions or fault on. FLAGS bits 12-15 tell them apart: an 8086 or
+// 80186 always reads them as 1s, an 80286 in real mode always as 0s, a 386
+// keeps what was written. Before a 386 the program says so and ends with
+// ERRORLEVEL 1 through calls that an 8086 can make (int 21h, 09h and 4Ch).
+//
+// Then the stack goes where the program's memory really ends. The word at
+// PSP offset 2 is the segment just past the memory DOS gave the program;
+// some loaders leave SP at FFFE even when that is less than 64 KB, and a
+// stack (or names) there would write over memory that is not ours. When
+// the code, the data and a minimal stack do not fit, the program says so
+// and ends. The 32-bit code that -m16 emits needs the upper half of ESP
+// clear, and DOS clears no memory, so the bss is zeroed here.
 asm(".section .text.com_entry,\"ax\"\n"
     ".globl _start\n"
     "_start:\n"
+    "    pushfw\n"
+    "    popw %ax\n"
+    "    movw %ax, %dx\n"               // the flags as they were
+    "    andw $0x0FFF, %ax\n"
+    "    pushw %ax\n"
+    "    popfw\n"
+    "    pushfw\n"
+    "    popw %ax\n"
+    "    andw $0xF000, %ax\n"
+    "    cmpw $0xF000, %ax\n"
+    "    je .Lold_cpu\n"                // 8086 or 80186: the bits stay set
+    "    movw %dx, %ax\n"
+    "    orw $0xF000, %ax\n"
+    "    pushw %ax\n"
+    "    popfw\n"
+    "    pushfw\n"
+    "    popw %ax\n"
+    "    pushw %dx\n"
+    "    popfw\n"
+    "    testw $0xF000, %ax\n"
+    "    jnz .Lcpu_ok\n"                // 80286: the bits stay clear
+    ".Lold_cpu:\n"
+    "    movw $.Lold_cpu_text, %dx\n"
+    ".Lsay_and_end:\n"
+    "    movb $0x09, %ah\n"
+    "    int $0x21\n"
+    "    movw $0x4C01, %ax\n"
+    "    int $0x21\n"
+    ".Lold_cpu_text:\n"
+    "    .ascii \"TARNWICK needs an 80386 or later processor.\\r\\n$\"\n"
+    ".Lno_room_text:\n"
+    "    .ascii \"Not enough memory to run TARNWICK.\\r\\n$\"\n"
+    ".Lcpu_ok:\n"
     "    movzwl %sp, %esp\n"
+    "    movw (2), %ax\n"
+    "    movw %cs, %bx\n"
+    "    subw %bx, %ax\n"                // paragraphs from the PSP to the end
+    "    cmpw $0x1000, %ax\n"
+    "    jae .Lstack_placed\n"          // a whole segment: SP as DOS set it
+    "    movzwl %ax, %eax\n"
+    "    shll $4, %eax\n"
+    "    cmpl %eax, %esp\n"
+    "    jbe .Lstack_placed\n"
+    "    movl %eax, %esp\n"
+    ".Lstack_placed:\n"
+    "    cmpl $_end + 2048, %esp\n"      // STACK_ROOM below
+    "    jae .Lroom\n"
+    "    movw $.Lno_room_text, %dx\n"
+    "    jmp .Lsay_and_end\n"
+    ".Lroom:\n"
     "    cld\n"
     "    movw $__bss_start, %di\n"
     "    movw $_end, %cx\n"
@@ -46,7 +108,8 @@ bool dos(uint16_t& ax, uint16_t bx, uint16_t cx, uint16_t& dx) {
 
 uint16_t offset_of(const void* p) { return static_cast<uint16_t>(reinterpret_cast<uintptr_t>(p)); }
 
-// Names memory runs from the end of the bss up to this far below the stack.
+// Names memory runs from the end of the bss up to this far below the stack;
+// the start-up ends the program where not even this much is left.
 constexpr uint16_t STACK_ROOM = 2048;
 char* heap_next = nullptr;
 char* heap_limit = nullptr;
@@ -106,7 +169,7 @@ int16_t split_tail() {
 
 }  // namespace
 
-extern "C" void dos_start(uint32_t stack_top) {
+extern "C" __attribute__((used)) void dos_start(uint32_t stack_top) {
     // DOS puts the stack at the top of what it gave the program, which may
     // be less than the whole segment.
     heap_next = _end;
@@ -123,7 +186,12 @@ int16_t sys_open(const char* path) {
 }
 
 int32_t sys_read(int16_t handle, char* buffer, uint16_t size) {
-    uint16_t ax = 0x3F00, dx = offset_of(buffer);
+    // The NUL device is empty. Real DOS says so by reading no bytes, but
+    // DOSBox's fills the buffer with zeros forever.
+    uint16_t ax = 0x4400, dx = 0;
+    if (!dos(ax, handle, 0, dx) && (dx & 0x84) == 0x84) return 0;
+    ax = 0x3F00;
+    dx = offset_of(buffer);
     return dos(ax, handle, size, dx) ? -1 : ax;
 }
 
@@ -159,20 +227,20 @@ void sys_exit(int16_t status) {
 }
 
 // The compiler may call these for plain loops and copies.
-extern "C" void* memcpy(void* to, const void* from, uint32_t size) {
+extern "C" __attribute__((used)) void* memcpy(void* to, const void* from, uint32_t size) {
     char* t = static_cast<char*>(to);
     const char* f = static_cast<const char*>(from);
     while (size-- > 0) *t++ = *f++;
     return to;
 }
 
-extern "C" void* memset(void* to, int value, uint32_t size) {
+extern "C" __attribute__((used)) void* memset(void* to, int value, uint32_t size) {
     char* t = static_cast<char*>(to);
     while (size-- > 0) *t++ = static_cast<char>(value);
     return to;
 }
 
-extern "C" uint32_t strlen(const char* text) {
+extern "C" __attribute__((used)) uint32_t strlen(const char* text) {
     const char* end = text;
     while (*end != '\0') ++end;
     return static_cast<uint32_t>(end - text);

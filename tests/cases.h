@@ -29,3 +29,6 @@ std::string shown(const std::string& bytes);
 struct e2e_case_name {
     std::string operator()(const testing::TestParamInfo<e2e_case>& info) const;
 };
+
+// A case is shown by its line and name when a test fails.
+inline void PrintTo(const e2e_case& c, std::ostream* os) { *os << "line " << c.line << ": " << c.what; }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -14,26 +15,67 @@
 
 namespace {
 
-// Cases the table cannot hold: file lists too large to write out there.
-std::vector<e2e_case> generated_cases() {
-    std::vector<e2e_case> extra;
-    std::string list, output;
-    for (int i = 0; i < 2000; ++i) {
-        std::string name = "m" + std::to_string(i) + ".obj";
-        list += name + "\r\n";
-        output += "-+" + name + (i < 1999 ? " &\r\n" : "\r\n");
-    }
-    extra.push_back({"dos", "two thousand names", "objs.lst", true, list, output, 0, "", 0});
-    std::string too_many;
-    for (int i = 0; i < 9000; ++i) too_many += "module" + std::to_string(i) + ".obj ";
-    extra.push_back({"dos", "names beyond the program's memory", "objs.lst", true, too_many,
-                     "Not enough memory to read the file: objs.lst\r\n", 1, "", 0});
-    return extra;
+// A case as the batch runs it, with the memory below the program that
+// LOADFIX holds while it runs (in KB; 0 for none), so that little is left.
+struct dos_case {
+    e2e_case c;
+    int held_kb;
+};
+
+std::vector<std::string> numbered_names(const std::string& stem, int count) {
+    std::vector<std::string> names;
+    for (int i = 0; i < count; ++i) names.push_back(stem + std::to_string(i) + ".obj");
+    return names;
 }
 
-std::vector<e2e_case> all_dos_cases() {
-    std::vector<e2e_case> cases = cases_for(CASES_FILE, "dos");
-    for (const e2e_case& c : generated_cases()) cases.push_back(c);
+// The Borland-style response for a list of names.
+std::string borland_response(const std::vector<std::string>& names) {
+    std::string out;
+    for (size_t i = 0; i < names.size(); ++i) out += "-+" + names[i] + (i + 1 < names.size() ? " &\r\n" : "\r\n");
+    return out;
+}
+
+std::string list_of(const std::vector<std::string>& names) {
+    std::string list;
+    for (const std::string& n : names) list += n + "\r\n";
+    return list;
+}
+
+e2e_case generated(const std::string& what, const std::string& list, const std::string& output, int status) {
+    return e2e_case{"dos", what, "objs.lst", true, list, output, status, "", 0};
+}
+
+// Cases the table cannot hold: file lists too large to write out there, and
+// runs in less memory than a whole segment. DOS here has 632 KB free, so
+// LOADFIX -608 leaves the program a 24 KB block and LOADFIX -628 one too
+// small for it to run at all.
+std::vector<dos_case> generated_cases() {
+    std::vector<std::string> two_thousand = numbered_names("m", 2000), hundred = numbered_names("m", 100);
+    const std::string no_memory = "Not enough memory to read the file: objs.lst\r\n";
+    return {
+        {generated("two thousand names", list_of(two_thousand), borland_response(two_thousand), 0), 0},
+        {generated("names beyond the program's memory", list_of(numbered_names("module", 9000)), no_memory, 1), 0},
+        {generated("a 24 KB block holds a hundred names", list_of(hundred), borland_response(hundred), 0), 608},
+        {generated("a 24 KB block does not hold two thousand", list_of(two_thousand), no_memory, 1), 608},
+        {generated("a 4 KB block is too small to run in", list_of(hundred),
+                   "Not enough memory to run TARNWICK.\r\n", 1), 628},
+    };
+}
+
+// Every case the DOS program runs, built once.
+const std::vector<dos_case>& all_dos_cases() {
+    static const std::vector<dos_case> cases = [] {
+        std::vector<dos_case> all;
+        for (const e2e_case& c : cases_for(CASES_FILE, "dos")) all.push_back({c, 0});
+        for (const dos_case& c : generated_cases()) all.push_back(c);
+        return all;
+    }();
+    return cases;
+}
+
+std::vector<e2e_case> all_dos_e2e_cases() {
+    std::vector<e2e_case> cases;
+    for (const dos_case& c : all_dos_cases()) cases.push_back(c.c);
     return cases;
 }
 
@@ -93,22 +135,32 @@ const dos_run& run_all() {
         const char* program = std::getenv("TARNWICK_COM");
         write_file(r.root + "/TARNWICK.COM", read_file(program != nullptr ? program : TARNWICK_COM));
         std::string batch;
-        std::vector<e2e_case> cases = all_dos_cases();
+        const std::vector<dos_case>& cases = all_dos_cases();
         for (size_t i = 0; i < cases.size(); ++i) {
             std::string f = folder_of(i);
+            const e2e_case& c = cases[i].c;
             mkdir((r.root + "/" + f).c_str(), 0755);
-            if (cases[i].has_list) write_file(r.root + "/" + f + "/objs.lst", cases[i].list);
-            std::string tail = unescape(cases[i].arguments);
+            if (c.has_list) write_file(r.root + "/" + f + "/objs.lst", c.list);
+            std::string tail = unescape(c.arguments);
             batch += "CD \\" + f + "\r\n";
+            // LOADFIX with no program keeps its memory until LOADFIX -F.
+            if (cases[i].held_kb > 0) batch += "LOADFIX -" + std::to_string(cases[i].held_kb) + " > NUL\r\n";
             batch += "C:\\TARNWICK.COM" + (tail.empty() ? "" : " " + tail) + " > OUT.TXT\r\n";
             batch += record_status(f);
+            if (cases[i].held_kb > 0) batch += "LOADFIX -F > NUL\r\n";
         }
         batch += full_disk_batch(r);
         write_file(r.root + "/RUN.BAT", batch + "EXIT\r\n");
         write_file(r.root + "/dosbox.conf", "[sdl]\nfullscreen=false\n[cpu]\ncycles=max\n[dos]\nkeyboardlayout=none\n");
-        std::string command = "cd '" + r.root + "' && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout 300 dosbox " +
+        // DOSBox may ignore SIGTERM while the program inside it hangs, so
+        // SIGKILL follows after a short grace.
+        std::string command = "cd '" + r.root + "' && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " +
+                              "timeout --kill-after=10 300 dosbox " +
                               "-noconsole -conf dosbox.conf -c 'mount c .' -c 'c:' -c 'RUN.BAT' >dosbox.log 2>&1";
-        EXPECT_EQ(std::system(command.c_str()), 0) << "dosbox failed; see " << r.root << "/dosbox.log";
+        int status = std::system(command.c_str());
+        int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        EXPECT_EQ(code, 0) << (code == 124 || code == 137 ? "DOSBox hung and was ended" : "dosbox failed")
+                           << "; see " << r.root << "/dosbox.log";
         return r;
     }();
     return run;
@@ -121,8 +173,9 @@ TEST_P(DosCases, WriteTheseBytesAndEndWithThisStatus) {
     if (!run.skipped.empty()) GTEST_SKIP() << run.skipped;
     const e2e_case& c = GetParam();
     size_t index = 0;
-    std::vector<e2e_case> cases = all_dos_cases();
-    while (index < cases.size() && (cases[index].line != c.line || cases[index].what != c.what)) ++index;
+    const std::vector<dos_case>& cases = all_dos_cases();
+    while (index < cases.size() && (cases[index].c.line != c.line || cases[index].c.what != c.what)) ++index;
+    ASSERT_LT(index, cases.size());
     std::string folder = run.root + "/" + folder_of(index);
     EXPECT_EQ(shown(read_file(folder + "/OUT.TXT")), shown(c.output));
     std::string status = read_file(folder + "/RC.TXT");
@@ -155,6 +208,6 @@ struct clean_up : testing::Environment {
 };
 testing::Environment* const cleaner = testing::AddGlobalTestEnvironment(new clean_up);
 
-INSTANTIATE_TEST_SUITE_P(Table, DosCases, testing::ValuesIn(all_dos_cases()), e2e_case_name());
+INSTANTIATE_TEST_SUITE_P(Table, DosCases, testing::ValuesIn(all_dos_e2e_cases()), e2e_case_name());
 
 }  // namespace

@@ -120,14 +120,13 @@ struct reader {
 
 bool size_new_block(uint32_t open_length, uint32_t coming, block_request* request) {
     // The whole request, block header and the readable word past the bytes
-    // included, must stay a 32-bit size.
-    constexpr uint64_t MOST = UINT32_MAX - sizeof(name_block) - sizeof(byte_word);
-    uint64_t need = uint64_t(open_length) + 2;
-    if (need > MOST) return false;
-    uint64_t size = 2 * (uint64_t(open_length) + coming + 1);
-    if (size < BLOCK_REQUEST) size = BLOCK_REQUEST;
-    if (size > MOST) size = MOST;
-    *request = block_request{static_cast<uint32_t>(size), static_cast<uint32_t>(need)};
+    // included, must stay a 32-bit size; every sum below is tested before
+    // it is made.
+    constexpr uint32_t MOST = UINT32_MAX - sizeof(name_block) - sizeof(byte_word), HALF = MOST / 2;
+    if (open_length > MOST - 2) return false;
+    uint32_t wanted = open_length + coming;
+    uint32_t size = wanted < open_length || wanted >= HALF ? MOST : 2 * (wanted + 1);
+    *request = block_request{size < BLOCK_REQUEST ? BLOCK_REQUEST : size, open_length + 2};
     return true;
 }
 
