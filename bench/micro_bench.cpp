@@ -6,10 +6,15 @@
 #include <string>
 
 #include "../io/text_out.h"
+#include "../platform/platform.h"
 #include "../tests/fake_platform.h"
 #include "../tool/file_list.h"
+#include "../tool/response.h"
 
 namespace {
+
+// The host program's block sizes.
+char read_block[32768], out_block[32768];
 
 std::string module_list(int64_t count) {
     std::string list;
@@ -24,7 +29,7 @@ void BM_ReadFileList(benchmark::State& state) {
         fake::reset();
         fake::add_file("objs.lst", list);
         name_table table{};
-        fake::run([&] { read_file_list("objs.lst", &table); });
+        read_file_list("objs.lst", &table, read_block, sizeof read_block);
         benchmark::DoNotOptimize(table.count);
     }
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(list.size()));
@@ -36,12 +41,13 @@ void BM_WriteResponseLines(benchmark::State& state) {
     fake::reset();
     fake::add_file("objs.lst", module_list(state.range(0)));
     name_table table{};
-    fake::run([&] { read_file_list("objs.lst", &table); });
+    read_file_list("objs.lst", &table, read_block, sizeof read_block);
     fake::out_discarded = true;
+    text_out out = text_out_on(STDOUT_HANDLE, out_block, sizeof out_block);
     int64_t bytes = 0;
     for (auto _ : state) {
-        for (const name_block* b = table.first; b != nullptr; b = b->next) out_lines(b->bytes, b->bytes + b->used, "-+", " &");
-        out_flush();
+        write_response(out, table, response_style{false, false});
+        out_flush(out);
         bytes += state.range(0) * 22;  // "-+module000123.obj &\r\n"
     }
     state.SetBytesProcessed(bytes);

@@ -16,7 +16,7 @@ endfunction()
 configure_file(${SOURCE}/cmake/TARNWICK.LSM.in ${stage}/lsm.tmp @ONLY)
 dos_text(${stage}/lsm.tmp ${stage}/APPINFO/TARNWICK.LSM)
 file(REMOVE ${stage}/lsm.tmp)
-dos_text(${SOURCE}/doc/tarnwick.txt ${stage}/DOC/TARNWICK/TARNWICK.TXT)
+dos_text(${BINARY}/doc/tarnwick.txt ${stage}/DOC/TARNWICK/TARNWICK.TXT)
 dos_text(${SOURCE}/LICENSE ${stage}/DOC/TARNWICK/LICENSE.TXT)
 file(COPY ${COM} DESTINATION ${stage}/BIN)
 

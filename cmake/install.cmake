@@ -1,23 +1,32 @@
 # What `cmake --install` puts in place: the program, its manual page, the
-# license and the option module as a static library with a CMake package.
+# license and the option module as a static library with a CMake package
+# and a pkg-config file.
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
-# The option module for other programs: the scanner and the parser with the
-# text stream and the host's platform calls under them.
-add_library(tarnwick_options_host STATIC
-  options/scan_option.cpp options/option_table.cpp options/option_error.cpp
-  io/text_out.cpp platform/host.cpp)
-target_compile_options(tarnwick_options_host PRIVATE ${TARNWICK_CORE_FLAGS})
-set_target_properties(tarnwick_options_host PROPERTIES EXPORT_NAME options OUTPUT_NAME tarnwick-options)
-target_include_directories(tarnwick_options_host INTERFACE
+# The option module for other programs: its objects linked into one, in
+# which every name the header does not mark is made local, so that the
+# library defines its documented names and nothing else a program might
+# define too.
+set(options_object ${CMAKE_BINARY_DIR}/tarnwick-options.o)
+add_custom_command(
+  OUTPUT ${options_object}
+  COMMAND ${CMAKE_LINKER} -r -o ${options_object} $<TARGET_OBJECTS:tarnwick_options>
+  COMMAND ${CMAKE_OBJCOPY} --localize-hidden ${options_object}
+  DEPENDS $<TARGET_OBJECTS:tarnwick_options>
+  COMMAND_EXPAND_LISTS
+  VERBATIM)
+set_source_files_properties(${options_object} PROPERTIES EXTERNAL_OBJECT TRUE GENERATED TRUE)
+add_library(tarnwick_options_library STATIC ${options_object})
+set_target_properties(tarnwick_options_library PROPERTIES
+  LINKER_LANGUAGE CXX EXPORT_NAME options OUTPUT_NAME tarnwick-options)
+target_include_directories(tarnwick_options_library INTERFACE
   $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
-add_library(tarnwick::options ALIAS tarnwick_options_host)
 
 install(TARGETS tarnwick RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(TARGETS tarnwick_options_host EXPORT tarnwickTargets ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
+install(TARGETS tarnwick_options_library EXPORT tarnwickTargets ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
 install(FILES options/options.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/tarnwick)
-install(FILES doc/tarnwick.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${CMAKE_BINARY_DIR}/doc/tarnwick.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES LICENSE README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 set(config_dir ${CMAKE_INSTALL_LIBDIR}/cmake/tarnwick)
@@ -28,3 +37,9 @@ write_basic_package_version_file(${CMAKE_BINARY_DIR}/tarnwickConfigVersion.cmake
   COMPATIBILITY SameMajorVersion)
 install(FILES ${CMAKE_BINARY_DIR}/tarnwickConfig.cmake ${CMAKE_BINARY_DIR}/tarnwickConfigVersion.cmake
   DESTINATION ${config_dir})
+
+# The pkg-config file finds the prefix from where it lies, so the install
+# can be moved (or given another --prefix) after configuring.
+file(RELATIVE_PATH pc_to_prefix /prefix/${CMAKE_INSTALL_LIBDIR}/pkgconfig /prefix)
+configure_file(cmake/tarnwick-options.pc.in ${CMAKE_BINARY_DIR}/tarnwick-options.pc @ONLY)
+install(FILES ${CMAKE_BINARY_DIR}/tarnwick-options.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)

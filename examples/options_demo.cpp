@@ -1,11 +1,10 @@
 // A small program that describes its options with a table: it prints the
 // help listing on -h, says what went wrong on a bad command line, and
-// otherwise shows what it parsed.
+// otherwise shows what it parsed. Its output goes through C's stdout, in
+// which the help listing takes its place.
 #include <cstdio>
 
-#include "../io/text_out.h"
 #include "../options/options.h"
-#include "../platform/platform.h"
 
 static int16_t verbose = 0;
 static int16_t level = 1;
@@ -22,17 +21,17 @@ static const option_spec options[] = {
 };
 
 static int16_t show_word(char* word, int16_t position) {
-    char line[64];
-    std::snprintf(line, sizeof line, "word %d: ", position);
-    out_text(line);
-    out_text(word);
-    out_text("\n");
+    std::printf("word %d: %s\n", position, word);
     return 0;
 }
 
-[[noreturn]] static void finish(int16_t status) {
-    out_flush();
-    sys_exit(status);
+// Output that did not reach standard output must not end in success.
+static int finish(int status) {
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        std::fprintf(stderr, "options_demo: cannot write standard output\n");
+        return 1;
+    }
+    return status;
 }
 
 int main(int argc, char** argv) {
@@ -40,18 +39,14 @@ int main(int argc, char** argv) {
     int16_t rows = sizeof options / sizeof options[0];
     switch (parse_option_table(count, argv, rows, options, show_word)) {
     case OPT_HELP:
-        out_text("Usage: options_demo [options] [words]\n");
+        std::printf("Usage: options_demo [options] [words]\n");
         list_option_help(rows, options);
-        finish(0);
+        return finish(0);
     case OPT_ERROR:
-        out_text("options_demo: ");
-        out_text(option_error_text());
-        out_text("\n");
-        finish(2);
+        std::printf("options_demo: %s\n", option_error_text());
+        return finish(2);
     }
-    char line[160];
-    std::snprintf(line, sizeof line, "verbose %d, level %d, mask 0x%lx, scale %g, output %s\n", verbose, level,
-                  static_cast<unsigned long>(mask), scale, output != nullptr ? output : "(none)");
-    out_text(line);
-    finish(0);
+    std::printf("verbose %d, level %d, mask 0x%lx, scale %g, output %s\n", verbose, level,
+                static_cast<unsigned long>(mask), scale, output != nullptr ? output : "(none)");
+    return finish(0);
 }

@@ -1,21 +1,43 @@
-// Standard output as a DOS text stream: every line feed goes out as carriage
-// return and line feed. Buffered in the platform's block size, except on a
-// character device, where each call's text goes out at once.
+// An output handle as a DOS text stream: every line feed goes out as
+// carriage return and line feed. Buffered in a block that the caller owns,
+// except on a character device, where each call's text goes out at once.
 #pragma once
 #include <stdint.h>
 
+// The smallest block a stream takes; also the most room out_room gives.
+constexpr uint16_t TEXT_OUT_MIN_BLOCK = 64;
+
+struct text_out {
+    int16_t handle;
+    char* block;  // the caller's buffer
+    uint16_t size;  // its size, at least TEXT_OUT_MIN_BLOCK
+    uint16_t used;  // bytes of it waiting to be written
+    int8_t device;  // 1 a character device, 0 not, -1 not asked yet
+    bool failed;  // a write failed since the last out_flush
+};
+
+// A stream on `handle` over `block`, `size` bytes (at least TEXT_OUT_MIN_BLOCK).
+text_out text_out_on(int16_t handle, char* block, uint16_t size);
+
 // Writes a zero-terminated text (a null pointer writes nothing).
-void out_text(const char* text);
+void out_text(text_out& out, const char* text);
 // Writes zero-terminated texts one after another, then a line end; the
 // texts hold no line feed.
-void out_line(const char* const texts[], int16_t count);
-// Writes each zero-terminated text in [texts, end) as a line: `prefix`, the
-// text, `suffix`, a line end. None of them holds a line feed; `prefix` is at
-// most a word long (sizeof(uintptr_t) bytes), `suffix` two bytes less, and a
-// word past `end` must be readable.
-void out_lines(const char* texts, const char* end, const char* prefix, const char* suffix);
+void out_line(text_out& out, const char* const texts[], int16_t count);
 
-// Writes out what is buffered. Returns 1 when every byte since the last
-// out_flush reached the output, 0 when any write failed; the output's kind
-// (device or not) is looked at again on the next write.
-int16_t out_flush();
+// Writes out what is buffered. Returns true when every byte since the last
+// out_flush reached the output, false when any write failed; the output's
+// kind (device or not) is looked at again on the next write.
+bool out_flush(text_out& out);
+
+// For a writer that builds its bytes in the block itself, with no line-end
+// translation: out_start gives the place to write at, out_room makes sure
+// that `count` bytes (at most TEXT_OUT_MIN_BLOCK) fit from `to` on, writing
+// the block out first where they do not (and then returns the new place),
+// and out_end takes everything written up to `to` into the stream.
+char* out_start(text_out& out);
+char* out_full_block(text_out& out, char* to);
+inline char* out_room(text_out& out, char* to, uint16_t count) {
+    return out.block + out.size - to < count ? out_full_block(out, to) : to;
+}
+void out_end(text_out& out, char* to);

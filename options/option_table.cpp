@@ -3,9 +3,9 @@
 // callback, and the help listing.
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
-#include "../io/text_out.h"
 #include "option_error.h"
 #include "options.h"
 
@@ -167,14 +167,10 @@ int16_t parse_option_table(int16_t word_count, char* const words[], int16_t row_
     }
 }
 
-void list_option_help(int16_t row_count, const option_spec table[]) {
-    for (int16_t i = 0; i < row_count; ++i) {
-        const char letter[] = {' ', ' ', '-', table[i].letter, '\0'};
-        out_text(letter);
-        out_text(table[i].kind == '!' ? "       " : "<arg>  ");
-        out_text(table[i].help);
-        out_text("\n");
-    }
-    // Callers of the module have no exit path of ours that would write it.
-    out_flush();
+bool list_option_help(int16_t row_count, const option_spec table[]) {
+    for (int16_t i = 0; i < row_count; ++i)
+        std::printf("  -%c%s%s\n", table[i].letter, table[i].kind == '!' ? "       " : "<arg>  ",
+                    table[i].help != nullptr ? table[i].help : "");
+    // Callers of the module have no exit path of ours that would tell them.
+    return std::fflush(stdout) == 0 && !std::ferror(stdout);
 }

@@ -7,6 +7,12 @@ int16_t option_index = 1;
 
 // Next byte to take inside the current option word; null between words.
 static char* option_cursor = nullptr;
+// What the cursor belongs to: the words, the word's index and the word
+// itself. A call with anything else starts afresh, so a cursor into words
+// that are gone is never followed.
+static char* const* cursor_words = nullptr;
+static int16_t cursor_index = 0;
+static const char* cursor_word = nullptr;
 
 static bool is_switch(char c) { return c == '-' || c == '/'; }
 
@@ -18,6 +24,13 @@ static void step_index() {
 }
 
 int16_t scan_option(int16_t word_count, char* const words[], const char* letters, char** argument) {
+    if (option_index <= 0) {
+        option_index = 1;
+        option_cursor = nullptr;
+    }
+    if (option_cursor != nullptr && (words != cursor_words || option_index != cursor_index ||
+                                     option_index >= word_count || words[option_index] != cursor_word))
+        option_cursor = nullptr;
     if (option_index >= word_count) {
         option_cursor = nullptr;
         step_index();
@@ -36,6 +49,9 @@ int16_t scan_option(int16_t word_count, char* const words[], const char* letters
             return OPT_ERROR;
         }
         option_cursor = word + 1;
+        cursor_words = words;
+        cursor_index = option_index;
+        cursor_word = word;
     }
 
     char letter = *option_cursor++;

@@ -4,12 +4,7 @@
 // zeroed bss, then names memory, with the stack at the top.
 #include "platform.h"
 
-#include "../tool/run.h"
-
-const uint16_t SYS_READ_BLOCK_SIZE = 1024;
-const uint16_t SYS_OUT_BLOCK_SIZE = 512;
-char sys_read_block[SYS_READ_BLOCK_SIZE];
-char sys_out_block[SYS_OUT_BLOCK_SIZE];
+#include "../tool/tarnwick.h"
 
 extern "C" char __bss_start[], _end[];
 extern "C" const uint8_t __psp[256];  // the PSP, at offset 0 of the segment
@@ -170,14 +165,20 @@ int16_t split_tail() {
 }  // namespace
 
 extern "C" __attribute__((used)) void dos_start(uint32_t stack_top) {
-    // DOS puts the stack at the top of what it gave the program, which may
-    // be less than the whole segment.
+    // The entry code put the stack at the top of the program's memory;
+    // names memory runs from the bss up to STACK_ROOM below it.
     heap_next = _end;
     uint32_t end = reinterpret_cast<uintptr_t>(_end);
     heap_limit = reinterpret_cast<char*>(stack_top > end + STACK_ROOM ? stack_top - STACK_ROOM : end);
     find_program_path();
     int16_t count = split_tail();
-    end_run(tarnwick_main(count, words));
+    // Reads of a floppy's sectors, and output in DOS's own 512-byte blocks.
+    static char read_block[1024], out_block[512];
+    int16_t status = tarnwick_main(count, words, tarnwick_buffers{read_block, sizeof read_block, out_block, sizeof out_block});
+    uint16_t ax = static_cast<uint16_t>(0x4C00 | (status & 0xFF)), dx = 0;
+    dos(ax, 0, 0, dx);
+    for (;;) {
+    }
 }
 
 int16_t sys_open(const char* path) {
@@ -200,30 +201,25 @@ void sys_close(int16_t handle) {
     dos(ax, handle, 0, dx);
 }
 
-int16_t sys_write(int16_t handle, const char* data, uint16_t size) {
-    if (size == 0) return 1;  // a write of no bytes would cut a file short
+bool sys_write(int16_t handle, const char* data, uint16_t size) {
+    if (size == 0) return true;  // a write of no bytes would cut a file short
     uint16_t ax = 0x4000, dx = offset_of(data);
-    return !dos(ax, handle, size, dx) && ax == size ? 1 : 0;
+    return !dos(ax, handle, size, dx) && ax == size;
 }
 
-int16_t sys_is_device(int16_t handle) {
+bool sys_is_device(int16_t handle) {
     uint16_t ax = 0x4400, dx = 0;
-    return !dos(ax, handle, 0, dx) && (dx & 0x80) != 0 ? 1 : 0;
+    return !dos(ax, handle, 0, dx) && (dx & 0x80) != 0;
 }
 
 void* sys_memory(uint32_t size) {
+    uint32_t room = static_cast<uint32_t>(heap_limit - heap_next);
+    if (size > room) return nullptr;  // tested first: rounding up could wrap
     size = (size + 3) & ~uint32_t(3);
-    if (size > static_cast<uint32_t>(heap_limit - heap_next)) return nullptr;
+    if (size > room) return nullptr;
     void* block = heap_next;
     heap_next += size;
     return block;
-}
-
-void sys_exit(int16_t status) {
-    uint16_t ax = static_cast<uint16_t>(0x4C00 | (status & 0xFF)), dx = 0;
-    dos(ax, 0, 0, dx);
-    for (;;) {
-    }
 }
 
 // The compiler may call these for plain loops and copies.

@@ -9,11 +9,6 @@
 
 #include "platform.h"
 
-const uint16_t SYS_READ_BLOCK_SIZE = 32768;
-const uint16_t SYS_OUT_BLOCK_SIZE = 32768;
-char sys_read_block[SYS_READ_BLOCK_SIZE];
-char sys_out_block[SYS_OUT_BLOCK_SIZE];
-
 int16_t sys_open(const char* path) {
     int fd = open(path, O_RDONLY | O_CLOEXEC);
     if (fd < 0) return -1;
@@ -35,18 +30,18 @@ int32_t sys_read(int16_t handle, char* buffer, uint16_t size) {
 
 void sys_close(int16_t handle) { close(handle); }
 
-int16_t sys_write(int16_t handle, const char* data, uint16_t size) {
+bool sys_write(int16_t handle, const char* data, uint16_t size) {
     while (size > 0) {
         ssize_t count = write(handle, data, size);
         if (count < 0 && errno == EINTR) continue;
-        if (count <= 0) return 0;
+        if (count <= 0) return false;
         data += count;
         size = static_cast<uint16_t>(size - count);
     }
-    return 1;
+    return true;
 }
 
-int16_t sys_is_device(int16_t handle) { return isatty(handle) ? 1 : 0; }
+bool sys_is_device(int16_t handle) { return isatty(handle) != 0; }
 
 // Past the first few megabytes, memory comes from large mappings that the
 // kernel may back with huge pages: a long file list then costs a few page
@@ -72,5 +67,3 @@ void* sys_memory(uint32_t size) {
     left -= want;
     return block;
 }
-
-void sys_exit(int16_t status) { _exit(status & 0xFF); }

@@ -1,15 +1,19 @@
-// Start-up on Linux: the words as the shell split them.
+// Start-up on Linux: the words as the shell split them, and the buffers.
 #include <signal.h>
+#include <unistd.h>
 
-#include "../tool/run.h"
+#include "../tool/tarnwick.h"
 
 int main(int argc, char** argv) {
     // A reader that went away, or a file-size limit reached, must show up
     // as a failed write, not end the process unseen.
     signal(SIGPIPE, SIG_IGN);
     signal(SIGXFSZ, SIG_IGN);
+    static char read_block[32768], out_block[32768];
     // The tool counts words in 16 bits; words past that could never be its
     // file-list word.
     int16_t count = argc > INT16_MAX ? INT16_MAX : static_cast<int16_t>(argc);
-    end_run(tarnwick_main(count, argv));
+    int16_t status = tarnwick_main(count, argv, tarnwick_buffers{read_block, sizeof read_block, out_block, sizeof out_block});
+    // Names memory is never released; the process ends at once, as on DOS.
+    _exit(status & 0xFF);
 }

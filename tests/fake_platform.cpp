@@ -1,27 +1,17 @@
-// The in-memory platform behind the unit tests. Its blocks are small, so that
-// names, runs and line ends keep crossing block boundaries; the benchmarks
-// build it with the host's block sizes.
+// The in-memory platform behind the unit tests.
 #include "fake_platform.h"
 
-#include <csetjmp>
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 #include <vector>
 
-#include "../io/text_out.h"
 #include "../platform/platform.h"
-
-#ifndef FAKE_READ_BLOCK_SIZE
-#define FAKE_READ_BLOCK_SIZE 7
-#define FAKE_OUT_BLOCK_SIZE 32
-#endif
-const uint16_t SYS_READ_BLOCK_SIZE = FAKE_READ_BLOCK_SIZE;
-const uint16_t SYS_OUT_BLOCK_SIZE = FAKE_OUT_BLOCK_SIZE;
-char sys_read_block[SYS_READ_BLOCK_SIZE];
-char sys_out_block[SYS_OUT_BLOCK_SIZE];
 
 namespace fake {
 
+char read_block[SMALL_READ_BLOCK];
+char out_block[SMALL_OUT_BLOCK];
 std::string out, err;
 bool out_is_device = false, out_discarded = false;
 size_t out_room = NEVER, out_writes = 0, memory_room = NEVER;
@@ -40,16 +30,13 @@ std::map<int16_t, open_file> handles;
 int16_t next_handle = 5;
 std::vector<void*> blocks;
 size_t memory_used = 0;
-std::jmp_buf* exit_point = nullptr;
 // The platform never releases memory; the tests do, at the latest here.
 struct release_at_exit {
     ~release_at_exit();
 } releaser;
-int exit_status = 0;
 }  // namespace
 
 void reset() {
-    out_flush();
     files.clear();
     handles.clear();
     next_handle = 5;
@@ -74,18 +61,6 @@ void add_file(const std::string& path, const std::string& bytes, size_t fail_aft
 
 int open_handles() { return static_cast<int>(handles.size()); }
 
-int run(const std::function<void()>& body) {
-    std::jmp_buf point;
-    exit_point = &point;
-    if (setjmp(point) != 0) {
-        exit_point = nullptr;
-        return exit_status;
-    }
-    body();
-    exit_point = nullptr;
-    return -1;
-}
-
 }  // namespace fake
 
 using namespace fake;
@@ -108,19 +83,19 @@ int32_t sys_read(int16_t handle, char* buffer, uint16_t size) {
 
 void sys_close(int16_t handle) { handles.erase(handle); }
 
-int16_t sys_write(int16_t handle, const char* data, uint16_t size) {
+bool sys_write(int16_t handle, const char* data, uint16_t size) {
     if (handle == STDERR_HANDLE) {
         err.append(data, size);
-        return 1;
+        return true;
     }
     ++out_writes;
-    if (out_discarded) return 1;
+    if (out_discarded) return true;
     size_t fits = out.size() >= out_room ? 0 : std::min<size_t>(size, out_room - out.size());
     out.append(data, fits);
-    return fits == size ? 1 : 0;
+    return fits == size;
 }
 
-int16_t sys_is_device(int16_t) { return out_is_device ? 1 : 0; }
+bool sys_is_device(int16_t handle) { return handle == STDOUT_HANDLE && out_is_device; }
 
 void* sys_memory(uint32_t size) {
     if (memory_room != NEVER && memory_used + size > memory_room) return nullptr;
@@ -129,7 +104,3 @@ void* sys_memory(uint32_t size) {
     return blocks.back();
 }
 
-void sys_exit(int16_t status) {
-    exit_status = status & 0xFF;
-    std::longjmp(*exit_point, 1);
-}

@@ -1,9 +1,8 @@
-// An in-memory platform for unit tests: files, standard output and memory
-// live in this process, and the process exit comes back to the test.
+// An in-memory platform for unit tests: files, standard output and error,
+// and memory live in this process.
 #pragma once
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <string>
 
 namespace fake {
@@ -24,8 +23,11 @@ extern size_t out_room;  // writes beyond this many bytes fail
 extern size_t out_writes;  // write calls to standard output
 extern size_t memory_room;  // sys_memory fails beyond this many bytes in all
 
-// Runs `body`; returns the status it ended the process with, or -1 when it
-// returned without ending it.
-int run(const std::function<void()>& body);
+// Blocks as small as the code allows, so that names, runs and line ends
+// keep crossing block boundaries: reads of seven bytes, and output in the
+// stream's smallest block.
+constexpr uint16_t SMALL_READ_BLOCK = 7, SMALL_OUT_BLOCK = 64;
+extern char read_block[SMALL_READ_BLOCK];
+extern char out_block[SMALL_OUT_BLOCK];
 
 }  // namespace fake

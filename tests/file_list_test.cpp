@@ -15,18 +15,24 @@ namespace {
 using names = std::vector<std::string>;
 
 struct read_outcome {
-    int status;  // -1: returned
+    list_status status;
     names got;
     int32_t count;
 };
+
+list_status read_small(const char* path, name_table* table) {
+    list_status status = read_file_list(path, table, fake::read_block, fake::SMALL_READ_BLOCK);
+    EXPECT_EQ(fake::open_handles(), 0) << "the file list was left open";
+    EXPECT_EQ(fake::out + fake::err, "") << "the reader printed something";
+    return status;
+}
 
 read_outcome read_list(const std::string& bytes, size_t fail_after = fake::NEVER) {
     fake::reset();
     fake::add_file("objs.lst", bytes, fail_after);
     name_table table{};
-    int status = fake::run([&] { read_file_list("objs.lst", &table); });
-    EXPECT_EQ(fake::open_handles(), 0) << "the file list was left open";
-    return {status, status == -1 ? names_of(table) : names{}, table.count};
+    list_status status = read_small("objs.lst", &table);
+    return {status, status == LIST_READ ? names_of(table) : names{}, table.count};
 }
 
 struct text_case {
@@ -39,10 +45,9 @@ class TextRules : public testing::TestWithParam<text_case> {};
 
 TEST_P(TextRules, GiveTheseNames) {
     read_outcome r = read_list(GetParam().bytes);
-    EXPECT_EQ(r.status, -1);
+    EXPECT_EQ(r.status, LIST_READ);
     EXPECT_EQ(r.got, GetParam().want);
     EXPECT_EQ(r.count, static_cast<int32_t>(GetParam().want.size()));
-    EXPECT_EQ(fake::out, "") << "the reader printed something";
 }
 
 const names abcd = {"a.obj", "b.obj", "c.obj", "d.obj"};
@@ -88,7 +93,7 @@ TEST(ReadFileList, UsesSmallerBlocksWhenMemoryIsShort) {
     fake::memory_room = 4000;
     fake::add_file("objs.lst", name1000 + " " + name1000 + " " + name79);
     name_table table{};
-    EXPECT_EQ(fake::run([&] { read_file_list("objs.lst", &table); }), -1);
+    EXPECT_EQ(read_small("objs.lst", &table), LIST_READ);
     EXPECT_EQ(names_of(table), (names{name1000, name1000, name79}));
 }
 
@@ -97,28 +102,26 @@ struct failure_case {
     bool exists;
     size_t fail_after;
     size_t memory_room;
-    std::string message;
+    list_status want;
 };
 
 class Failures : public testing::TestWithParam<failure_case> {};
 
-TEST_P(Failures, PrintTheMessageAndEndWithStatusOne) {
+TEST_P(Failures, AreReportedAndTheFileIsClosed) {
     const failure_case& c = GetParam();
     fake::reset();
     fake::memory_room = c.memory_room;
     if (c.exists) fake::add_file("my.lst", "a.obj b.obj c.obj d.obj", c.fail_after);
     name_table table{};
-    EXPECT_EQ(fake::run([&] { read_file_list("my.lst", &table); }), 1);
-    EXPECT_EQ(fake::out, c.message);
-    EXPECT_EQ(fake::open_handles(), 0);
+    EXPECT_EQ(read_small("my.lst", &table), c.want);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Failures,
-    testing::Values(failure_case{"missing", false, fake::NEVER, fake::NEVER, "Unable to open the file: my.lst\r\n"},
-                    failure_case{"read fails at once", true, 0, fake::NEVER, "Unable to read the file: my.lst\r\n"},
-                    failure_case{"read fails inside a name", true, 9, fake::NEVER, "Unable to read the file: my.lst\r\n"},
-                    failure_case{"no memory", true, fake::NEVER, 30, "Not enough memory to read the file: my.lst\r\n"}),
+    testing::Values(failure_case{"missing", false, fake::NEVER, fake::NEVER, LIST_NOT_OPENED},
+                    failure_case{"read fails at once", true, 0, fake::NEVER, LIST_NOT_READ},
+                    failure_case{"read fails inside a name", true, 9, fake::NEVER, LIST_NOT_READ},
+                    failure_case{"no memory", true, fake::NEVER, 30, LIST_NO_MEMORY}),
     case_name());
 
 }  // namespace
@@ -130,7 +133,7 @@ namespace {
 // it.
 TEST(SizeNewBlock, NeverWrapsAndRefusesWhatCannotBeHeld) {
     struct sizing {
-        uint32_t open_length, coming;
+        uint32_t unfinished_length, coming;
         bool held;
         uint32_t size_at_least;
     };
@@ -139,11 +142,11 @@ TEST(SizeNewBlock, NeverWrapsAndRefusesWhatCannotBeHeld) {
                             sizing{0x80000000u, 32768, true, most}, sizing{0xFFFF0000u, 32768, true, most},
                             sizing{most - 2, 1, true, most}, sizing{most - 1, 1, false, 0},
                             sizing{UINT32_MAX, UINT32_MAX, false, 0}}) {
-        SCOPED_TRACE(std::to_string(c.open_length) + " + " + std::to_string(c.coming));
+        SCOPED_TRACE(std::to_string(c.unfinished_length) + " + " + std::to_string(c.coming));
         block_request r{};
-        ASSERT_EQ(size_new_block(c.open_length, c.coming, &r), c.held);
+        ASSERT_EQ(size_new_block(c.unfinished_length, c.coming, &r), c.held);
         if (!c.held) continue;
-        EXPECT_EQ(r.need, c.open_length + 2);
+        EXPECT_EQ(r.need, c.unfinished_length + 2);
         EXPECT_GE(r.size, r.need) << "the block holds the name and one more byte";
         EXPECT_GE(r.size, c.size_at_least);
         EXPECT_LE(r.size, most) << "the request with its header stays a 32-bit size";

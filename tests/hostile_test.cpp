@@ -8,6 +8,7 @@
 #include <string>
 
 #include "cases.h"
+#include "reference_split.h"
 #include "run_program.h"
 
 namespace {
@@ -28,18 +29,9 @@ struct hostile : testing::Test {
 
 using Hostile = hostile;
 
-// What the reader must make of arbitrary bytes, split here independently.
+// The response the reader and writer must make of arbitrary bytes.
 std::string expected_response(const std::string& bytes) {
-    std::vector<std::string> names{""};
-    for (char c : bytes.substr(0, bytes.find('\x1a'))) {
-        if (c == '\r') continue;
-        if (c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\0') {
-            if (!names.back().empty()) names.emplace_back();
-        } else {
-            names.back() += c;
-        }
-    }
-    if (names.back().empty()) names.pop_back();
+    std::vector<std::string> names = reference_split(bytes);
     std::string out;
     for (size_t i = 0; i < names.size(); ++i) out += "-+" + names[i] + (i + 1 < names.size() ? " &\r\n" : "\r\n");
     return names.empty() ? "No names in the file: objs.lst\r\n" : out;

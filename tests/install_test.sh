@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs the build into a temporary prefix, checks what landed where,
-# renders the manual page with warnings on, and builds a small program of
-# someone else's against the installed package.
+# renders the manual page with warnings on, checks that the option library
+# defines its documented names and no others, and builds a small program of
+# someone else's against the installed package, with CMake and with
+# pkg-config.
 set -euo pipefail
 build=$1
 source=$2
@@ -10,7 +12,8 @@ trap 'rm -rf "$prefix"' EXIT
 cmake --install "$build" --prefix "$prefix" >/dev/null
 
 for file in bin/tarnwick share/man/man1/tarnwick.1 include/tarnwick/options.h \
-        lib/libtarnwick-options.a lib/cmake/tarnwick/tarnwickConfig.cmake share/doc/tarnwick/LICENSE; do
+        lib/libtarnwick-options.a lib/cmake/tarnwick/tarnwickConfig.cmake lib/pkgconfig/tarnwick-options.pc \
+        share/doc/tarnwick/LICENSE; do
     [ -e "$prefix/$file" ] || { echo "not installed: $file"; exit 1; }
 done
 printf 'a.obj b.obj\n' > "$prefix/objs.lst"
@@ -30,9 +33,22 @@ if command -v mandoc >/dev/null; then
     mandoc -T lint -W warning "$prefix/share/man/man1/tarnwick.1"
 fi
 
+# The library's global symbols are its documented names, and nothing else.
+globals=$(nm -g --defined-only -C "$prefix/lib/libtarnwick-options.a" | awk 'NF >= 3 { $1 = ""; $2 = ""; sub(/^  /, ""); print }' | sort | tr '\n' ';')
+want="convert_option_value(option_spec const*, char*);list_option_help(short, option_spec const*);option_error_text();option_index;parse_option_table(short, char* const*, short, option_spec const*, short (*)(char*, short));scan_option(short, char* const*, char const*, char**);"
+[ "$globals" = "$want" ] || { echo "the option library defines other names: $globals"; exit 1; }
+
+# The same program built with the CMake package and with pkg-config.
 cmake -S "$source/tests/consumer" -B "$prefix/consumer" -DCMAKE_PREFIX_PATH="$prefix" >/dev/null
 cmake --build "$prefix/consumer" >/dev/null
-[ "$("$prefix/consumer/consumer" -n 12 -oout)" = "count 12, name out" ] || { echo "consumer parse failed"; exit 1; }
-[ "$("$prefix/consumer/consumer" -n x)" = "error: option -n: not a number: x" ] || { echo "consumer error text"; exit 1; }
-[ "$("$prefix/consumer/consumer" -h)" = $'  -n<arg>  how many\r\n  -o<arg>  output name\r' ] || { echo "consumer help"; exit 1; }
+flags=$(PKG_CONFIG_PATH="$prefix/lib/pkgconfig" pkg-config --cflags --libs tarnwick-options)
+g++ -std=c++17 -o "$prefix/consumer-pc" "$source/tests/consumer/main.cpp" $flags
+for consumer in "$prefix/consumer/consumer" "$prefix/consumer-pc"; do
+    [ "$("$consumer" -n 12 -oout)" = "count 12, name out" ] || { echo "$consumer: parse failed"; exit 1; }
+    [ "$("$consumer" -n x)" = "error: option -n: not a number: x" ] || { echo "$consumer: error text"; exit 1; }
+    # Through a pipe the help lines come after the caller's own line.
+    [ "$("$consumer" -h | cat)" = $'Usage: consumer [-n count] [-o name]\n  -n<arg>  how many\n  -o<arg>  output name' ] \
+        || { echo "$consumer: help"; exit 1; }
+    if "$consumer" -h >/dev/full 2>/dev/null; then echo "$consumer: help onto a full device succeeded"; exit 1; fi
+done
 echo "install: all checks passed"

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "../io/text_out.h"
+#include <cstdio>
+
 #include "case_name.h"
-#include "fake_platform.h"
 #include "words.h"
 
 namespace {
@@ -169,7 +169,6 @@ struct parse_fixture : testing::Test {
     void SetUp() override {
         restart_scanner();
         seen.clear();
-        fake::reset();
     }
     int16_t parse(words& w, int16_t (*handler)(char*, int16_t) = take_word) {
         return parse_option_table(w.count(), w.pointers.data(), static_cast<int16_t>(table.size()), table.data(),
@@ -285,7 +284,7 @@ TEST_F(ParseOptionTable, RowLettersThatCannotBeScannedAreRefusedUpFront) {
         words w("-v");
         EXPECT_EQ(parse(w), OPT_ERROR);
         EXPECT_EQ(verbose, 0) << "nothing is scanned";
-        EXPECT_EQ(option_index, 1);
+        EXPECT_EQ(option_index, 0) << "the scanner was not called";
         table.pop_back();
     }
 }
@@ -314,13 +313,13 @@ TEST_F(ParseOptionTable, FlagGivenTwiceStaysOne) {
 // ---- help ----
 
 TEST_F(ParseOptionTable, HelpListingPutsTheTextInColumnTwelve) {
-    list_option_help(static_cast<int16_t>(table.size()), table.data());
-    out_flush();
-    EXPECT_EQ(fake::out, "  -v       be verbose\r\n  -n<arg>  count\r\n  -o<arg>  output name\r\n");
-    fake::reset();
-    list_option_help(0, table.data());
-    out_flush();
-    EXPECT_EQ(fake::out, "");
+    // Through C's stdout, after what the caller printed there before it.
+    testing::internal::CaptureStdout();
+    std::printf("Usage: prog\n");
+    EXPECT_TRUE(list_option_help(static_cast<int16_t>(table.size()), table.data()));
+    EXPECT_TRUE(list_option_help(0, table.data()));
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "Usage: prog\n  -v       be verbose\n  -n<arg>  count\n  -o<arg>  output name\n");
 }
 
 TEST(OptionErrorText, CutsLongWords) {

@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include "../options/options.h"
-#include "case_name.h"
 #include "words.h"
 
 namespace {
@@ -16,7 +15,8 @@ struct step {
 };
 
 struct scan_case {
-    const char* what;
+    const char* letters;
+    const char* what;  // the words after word 0
     std::vector<step> steps;
 };
 
@@ -29,7 +29,7 @@ TEST_P(ScanExamples, GiveTheseResultsInOrder) {
         const step& want = GetParam().steps[i];
         SCOPED_TRACE("call " + std::to_string(i + 1));
         char* argument = untouched;
-        EXPECT_EQ(scan_option(w.count(), w.pointers.data(), "vo:", &argument), want.result);
+        EXPECT_EQ(scan_option(w.count(), w.pointers.data(), GetParam().letters, &argument), want.result);
         if (want.argument == nullptr || want.argument == untouched)
             EXPECT_EQ(argument, want.argument);
         else
@@ -44,55 +44,75 @@ const char* const kept = untouched;
 INSTANTIATE_TEST_SUITE_P(
     Table, ScanExamples,
     testing::Values(
-        scan_case{"-v -o out list", {{'v', none, 2}, {'o', "out", 4}, {OPT_WORD, kept, 4}, {OPT_WORD, kept, 4}}},
-        scan_case{"-vofile", {{'v', none, 1}, {'o', "file", 2}, {OPT_END, kept, 3}, {OPT_END, kept, 4}}},
-        scan_case{"-ov", {{'o', "v", 2}, {OPT_END, kept, 3}}},
-        scan_case{"-o -v", {{'o', "-v", 3}, {OPT_END, kept, 4}}},
-        scan_case{"-o", {{OPT_ERROR, kept, 2}, {OPT_END, kept, 3}}},
-        scan_case{"/v/o out", {{'v', none, 1}, {OPT_ERROR, kept, 1}}},
-        scan_case{"-xv", {{OPT_ERROR, kept, 1}, {'v', none, 2}, {OPT_END, kept, 3}}},
-        scan_case{"--v", {{OPT_ERROR, kept, 1}, {OPT_ERROR, kept, 1}}},
-        scan_case{"-", {{OPT_ERROR, kept, 1}, {OPT_ERROR, kept, 1}}},
-        scan_case{"-:", {{OPT_ERROR, kept, 1}}},
-        scan_case{"", {{OPT_END, kept, 2}, {OPT_END, kept, 3}}},
+        // v without an argument, o with one.
+        scan_case{"vo:", "-v -o out list", {{'v', none, 2}, {'o', "out", 4}, {OPT_WORD, kept, 4}, {OPT_WORD, kept, 4}}},
+        scan_case{"vo:", "-vofile", {{'v', none, 1}, {'o', "file", 2}, {OPT_END, kept, 3}, {OPT_END, kept, 4}}},
+        scan_case{"vo:", "-ov", {{'o', "v", 2}, {OPT_END, kept, 3}}},
+        scan_case{"vo:", "-o -v", {{'o', "-v", 3}, {OPT_END, kept, 4}}},
+        scan_case{"vo:", "-o", {{OPT_ERROR, kept, 2}, {OPT_END, kept, 3}}},
+        scan_case{"vo:", "/v/o out", {{'v', none, 1}, {OPT_ERROR, kept, 1}}},
+        scan_case{"vo:", "-xv", {{OPT_ERROR, kept, 1}, {'v', none, 2}, {OPT_END, kept, 3}}},
+        scan_case{"vo:", "--v", {{OPT_ERROR, kept, 1}, {OPT_ERROR, kept, 1}}},
+        scan_case{"vo:", "-", {{OPT_ERROR, kept, 1}, {OPT_ERROR, kept, 1}}},
+        scan_case{"vo:", "-:", {{OPT_ERROR, kept, 1}}},
+        scan_case{"vo:", "", {{OPT_END, kept, 2}, {OPT_END, kept, 3}}},
         // Other malformed words, and a refused last letter followed by its
         // word's end.
-        scan_case{"-/v", {{OPT_ERROR, kept, 1}}},
-        scan_case{"/-v", {{OPT_ERROR, kept, 1}}},
-        scan_case{"//v", {{OPT_ERROR, kept, 1}}},
-        scan_case{"-vx", {{'v', none, 1}, {OPT_ERROR, kept, 1}, {OPT_ERROR, kept, 1}, {'v', none, 1}}},
+        scan_case{"vo:", "-/v", {{OPT_ERROR, kept, 1}}},
+        scan_case{"vo:", "/-v", {{OPT_ERROR, kept, 1}}},
+        scan_case{"vo:", "//v", {{OPT_ERROR, kept, 1}}},
+        scan_case{"vo:", "-vx", {{'v', none, 1}, {OPT_ERROR, kept, 1}, {OPT_ERROR, kept, 1}, {'v', none, 1}}},
         // A zero-length word after a letter that takes an argument.
-        scan_case{"-o  x", {{'o', "", 3}, {OPT_WORD, kept, 3}}}),
-    case_name());
+        scan_case{"vo:", "-o  x", {{'o', "", 3}, {OPT_WORD, kept, 3}}},
+        // The tool's letters, grouped or apart, with either switch.
+        scan_case{"mw", "-m -w", {{'m', none, 2}, {'w', none, 3}, {OPT_END, kept, 4}}},
+        scan_case{"mw", "-mw", {{'m', none, 1}, {'w', none, 2}, {OPT_END, kept, 3}}},
+        scan_case{"mw", "/m /w", {{'m', none, 2}, {'w', none, 3}, {OPT_END, kept, 4}}},
+        scan_case{"mw", "/mw", {{'m', none, 1}, {'w', none, 2}, {OPT_END, kept, 3}}},
+        scan_case{"mw", "-m /w", {{'m', none, 2}, {'w', none, 3}, {OPT_END, kept, 4}}},
+        scan_case{"mw", "-wm", {{'w', none, 1}, {'m', none, 2}, {OPT_END, kept, 3}}},
+        scan_case{"mw", "-mm", {{'m', none, 1}, {'m', none, 2}, {OPT_END, kept, 3}}},
+        scan_case{"mw", "-M", {{OPT_ERROR, kept, 1}}},
+        scan_case{"mw", "-m/w", {{'m', none, 1}, {OPT_ERROR, kept, 1}}},
+        scan_case{"mw", "-m objs.lst -w", {{'m', none, 2}, {OPT_WORD, kept, 2}}},
+        // The first occurrence of a letter decides whether it takes an
+        // argument; ':' is never a letter, but can be an argument.
+        scan_case{"vv:o", "-vo", {{'v', none, 1}, {'o', none, 2}, {OPT_END, kept, 3}}},
+        scan_case{"v:", "-v:", {{'v', ":", 2}, {OPT_END, kept, 3}}},
+        scan_case{"::", "-:", {{OPT_ERROR, kept, 1}}}),
+    [](const testing::TestParamInfo<scan_case>& info) { return "case" + std::to_string(info.index); });
 
-// Runs the scanner over `line` with `letters` until it stops, returning every
-// result in order.
-std::vector<int16_t> scan_all(const std::string& line, const char* letters) {
-    restart_scanner();
-    words w(line);
-    std::vector<int16_t> results;
-    for (;;) {
+// A scan stopped inside a word, whose words are then freed: a new scan of
+// new words must read only them (AddressSanitizer watches). The new words
+// are made before the old ones go, so that they never share an address.
+TEST(ScanOption, StartsAfreshOnNewWords) {
+    for (int16_t restart : {0, 1}) {
+        SCOPED_TRACE("option_index set to " + std::to_string(restart));
+        restart_scanner();
         char* argument = nullptr;
-        int16_t r = scan_option(w.count(), w.pointers.data(), letters, &argument);
-        results.push_back(r);
-        if (r == OPT_END || r == OPT_WORD || r == OPT_ERROR) return results;
+        auto* first = new words("-vx -o old");
+        EXPECT_EQ(scan_option(first->count(), first->pointers.data(), "vo:", &argument), 'v');
+        EXPECT_EQ(scan_option(first->count(), first->pointers.data(), "vo:", &argument), OPT_ERROR);
+        words second("-o new");
+        delete first;
+        option_index = restart;
+        EXPECT_EQ(scan_option(second.count(), second.pointers.data(), "vo:", &argument), 'o');
+        EXPECT_STREQ(argument, "new");
+        EXPECT_EQ(scan_option(second.count(), second.pointers.data(), "vo:", &argument), OPT_END);
     }
 }
 
-TEST(ScanOption, GroupedAndSeparateLettersWithEitherSwitch) {
-    const std::vector<int16_t> m_w_end = {'m', 'w', OPT_END};
-    for (const char* line : {"-m -w", "-mw", "/m /w", "/mw", "-m /w"}) EXPECT_EQ(scan_all(line, "mw"), m_w_end) << line;
-    EXPECT_EQ(scan_all("-wm", "mw"), (std::vector<int16_t>{'w', 'm', OPT_END}));
-    EXPECT_EQ(scan_all("-mm", "mw"), (std::vector<int16_t>{'m', 'm', OPT_END}));
-    EXPECT_EQ(scan_all("-M", "mw"), (std::vector<int16_t>{OPT_ERROR}));
-    EXPECT_EQ(scan_all("-m/w", "mw"), (std::vector<int16_t>{'m', OPT_ERROR}));
-    EXPECT_EQ(scan_all("-m objs.lst -w", "mw"), (std::vector<int16_t>{'m', OPT_WORD}));
-}
-
-TEST(ScanOption, FirstOccurrenceOfALetterDecidesItsArgument) {
-    EXPECT_EQ(scan_all("-vo", "vv:o"), (std::vector<int16_t>{'v', 'o', OPT_END}));
-    EXPECT_EQ(scan_all("-v:", "v:"), (std::vector<int16_t>{'v', OPT_END}));  // ':' is v's argument
-    EXPECT_EQ(scan_all("-:", "::"), (std::vector<int16_t>{OPT_ERROR}));
+// Setting option_index to 0 rescans the same words from their start, even
+// from inside a word.
+TEST(ScanOption, ZeroRescansTheSameWords) {
+    restart_scanner();
+    words w("-vv");
+    char* argument = nullptr;
+    EXPECT_EQ(scan_option(w.count(), w.pointers.data(), "v", &argument), 'v');
+    option_index = 0;
+    EXPECT_EQ(scan_option(w.count(), w.pointers.data(), "v", &argument), 'v');
+    EXPECT_EQ(scan_option(w.count(), w.pointers.data(), "v", &argument), 'v');
+    EXPECT_EQ(scan_option(w.count(), w.pointers.data(), "v", &argument), OPT_END);
 }
 
 TEST(ScanOption, WordZeroIsNeverExamined) {

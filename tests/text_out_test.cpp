@@ -1,88 +1,76 @@
-// The standard-output text stream and the run's way out, over the in-memory
-// platform with an output block of 32 bytes.
+// The text stream over the in-memory platform, in its smallest block.
 #include <gtest/gtest.h>
 
 #include "../io/text_out.h"
-#include "../tool/run.h"
+#include "../platform/platform.h"
 #include "fake_platform.h"
 
 namespace {
 
-TEST(TextOut, LineFeedsBecomeCarriageReturnLineFeedAcrossBlocks) {
+text_out small_stream() {
     fake::reset();
-    out_text("ab\n\ncdefg\nh");
-    out_text("\n");
-    EXPECT_EQ(out_flush(), 1);
-    EXPECT_EQ(fake::out, "ab\r\n\r\ncdefg\r\nh\r\n");
+    return text_out_on(STDOUT_HANDLE, fake::out_block, fake::SMALL_OUT_BLOCK);
+}
+
+TEST(TextOut, LineFeedsBecomeCarriageReturnLineFeedAcrossBlocks) {
+    text_out out = small_stream();
+    std::string text, want;
+    for (int i = 0; i < 40; ++i) text += "ab\n\ncd", want += "ab\r\n\r\ncd";
+    out_text(out, text.c_str());
+    out_text(out, "\n");
+    out_text(out, nullptr);
+    EXPECT_TRUE(out_flush(out));
+    EXPECT_EQ(fake::out, want + "\r\n");
 }
 
 TEST(TextOut, FileOutputIsWrittenInWholeBlocks) {
-    fake::reset();
-    for (int i = 0; i < 30; ++i) out_text("x\n");  // 90 bytes: three blocks
+    text_out out = small_stream();
+    for (int i = 0; i < 60; ++i) out_text(out, "x\n");  // 180 bytes: two whole blocks and a part
     EXPECT_EQ(fake::out_writes, 2u);
-    EXPECT_EQ(out_flush(), 1);
+    EXPECT_TRUE(out_flush(out));
     EXPECT_EQ(fake::out_writes, 3u);
-    EXPECT_EQ(fake::out.size(), 90u);
-}
-
-TEST(TextOut, LinesOfNamesAcrossBlocks) {
-    // Names of every length around a word and a block, with a word of
-    // readable bytes after them.
-    std::string names, want;
-    for (size_t length = 1; length < 70; length += 3) {
-        std::string name(length, static_cast<char>('a' + length % 26));
-        names += name + '\0';
-        want += "-+" + name + " &\r\n";
-    }
-    std::string texts = names + std::string(8, 'x');
-    for (bool device : {false, true}) {
-        fake::reset();
-        fake::out_is_device = device;
-        out_lines(texts.data(), texts.data() + names.size(), "-+", " &");
-        EXPECT_EQ(out_flush(), 1);
-        EXPECT_EQ(fake::out, want);
-        if (device) EXPECT_GE(fake::out_writes, 23u) << "a device gets every line at once";
-    }
-    fake::reset();
-    out_lines(texts.data(), texts.data() + 2, "", "");
-    out_flush();
-    EXPECT_EQ(fake::out, "b\r\n");
+    EXPECT_EQ(fake::out.size(), 180u);
 }
 
 TEST(TextOut, LineOfTexts) {
-    fake::reset();
-    std::string name(40, 'n');
+    text_out out = small_stream();
+    std::string name(100, 'n');
     const char* const texts[] = {"-+", name.c_str(), ""};
-    out_line(texts, 3);
-    out_flush();
-    EXPECT_EQ(fake::out, "-+" + std::string(40, 'n') + "\r\n");
+    out_line(out, texts, 3);
+    out_flush(out);
+    EXPECT_EQ(fake::out, "-+" + name + "\r\n");
 }
 
 TEST(TextOut, DeviceOutputGoesOutWithEveryCall) {
-    fake::reset();
+    text_out out = small_stream();
     fake::out_is_device = true;
-    out_text("a");
+    out_text(out, "a");
     EXPECT_EQ(fake::out, "a");
-    out_text("b\n");
+    out_text(out, "b\n");
     EXPECT_EQ(fake::out, "ab\r\n");
 }
 
-TEST(EndRun, FlushesAndKeepsTheStatus) {
-    fake::reset();
-    out_text("done\n");
-    EXPECT_EQ(fake::run([] { end_run(0); }), 0);
-    EXPECT_EQ(fake::out, "done\r\n");
-    EXPECT_EQ(fake::err, "");
+TEST(TextOut, AFailedWriteIsReportedOnceByTheFlush) {
+    for (size_t room : {0, 5, 70}) {
+        text_out out = small_stream();
+        fake::out_room = room;
+        for (int i = 0; i < 30; ++i) out_text(out, "line\n");
+        EXPECT_FALSE(out_flush(out)) << room;
+        EXPECT_TRUE(out_flush(out)) << "the next flush starts clean";
+    }
 }
 
-TEST(EndRun, AFailedWriteEndsWithStatusOneAndAMessage) {
-    for (size_t room : {0, 5, 12}) {
-        fake::reset();
-        fake::out_room = room;
-        for (int i = 0; i < 4; ++i) out_text("line\n");
-        EXPECT_EQ(fake::run([] { end_run(0); }), 1) << room;
-        EXPECT_EQ(fake::err, "Unable to write the response file\r\n");
-    }
+TEST(TextOut, StreamsOnTwoHandlesKeepTheirOwnBytes) {
+    fake::reset();
+    char err_block[TEXT_OUT_MIN_BLOCK];
+    text_out out = text_out_on(STDOUT_HANDLE, fake::out_block, fake::SMALL_OUT_BLOCK);
+    text_out err = text_out_on(STDERR_HANDLE, err_block, sizeof err_block);
+    out_text(out, "response\n");
+    out_text(err, "warning\n");
+    EXPECT_TRUE(out_flush(err));
+    EXPECT_TRUE(out_flush(out));
+    EXPECT_EQ(fake::out, "response\r\n");
+    EXPECT_EQ(fake::err, "warning\r\n");
 }
 
 }  // namespace

@@ -1,18 +1,13 @@
-// Command-line words for the option module's tests, and a way to bring the
-// scanner back to its state at program start.
+// Command-line words for the option module's tests, and the scanner's
+// documented restart.
 #pragma once
 #include <string>
 #include <vector>
 
 #include "../options/options.h"
 
-// Brings the scanner back to the state of program start: a call with no
-// words leaves it between words, then the index goes back to 1.
-inline void restart_scanner() {
-    char* argument = nullptr;
-    scan_option(0, nullptr, "", &argument);
-    option_index = 1;
-}
+// The next scan starts afresh from word 1.
+inline void restart_scanner() { option_index = 0; }
 
 struct words {
     std::vector<std::string> texts;

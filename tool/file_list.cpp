@@ -2,9 +2,8 @@
 // same code serves every platform), names split at white space.
 #include "file_list.h"
 
-#include "../io/byte_words.h"
 #include "../platform/platform.h"
-#include "run.h"
+#include "byte_chunks.h"
 
 namespace {
 
@@ -24,43 +23,37 @@ byte_class class_of(unsigned char c) { return c > 0x20 ? NAME_BYTE : static_cast
 
 
 struct reader {
-    const char* path;
-    int16_t handle;
     name_table* names;
-    uint32_t open_length;  // bytes of the name being read, at the end of the last block
-
-    [[noreturn]] void fail(const char* text) {
-        sys_close(handle);
-        fail_with_path(text, path);
-    }
+    uint32_t unfinished_length;  // bytes of the name being read, at the end of the last block
 
     // Bytes free in the last block after the open name.
     uint32_t free_bytes() const {
         const name_block* last = names->last;
-        return last == nullptr ? 0 : last->size - last->used - open_length;
+        return last == nullptr ? 0 : last->size - last->used - unfinished_length;
     }
 
     // Starts a new block with the open name moved into it: large enough for
     // `coming` more bytes where memory allows, at least for one more byte.
-    void new_block(uint32_t coming) {
+    bool new_block(uint32_t coming) {
         block_request request;
-        if (!size_new_block(open_length, coming, &request)) fail("Not enough memory to read the file: ");
+        if (!size_new_block(unfinished_length, coming, &request)) return false;
         uint32_t size = request.size;
         void* memory;
-        while ((memory = sys_memory(sizeof(name_block) + size + sizeof(byte_word))) == nullptr) {
-            if (size == request.need) fail("Not enough memory to read the file: ");
+        while ((memory = sys_memory(sizeof(name_block) + size + NAME_BLOCK_SLACK)) == nullptr) {
+            if (size == request.need) return false;
             size = size / 2 > request.need ? size / 2 : request.need;
         }
         name_block* block = static_cast<name_block*>(memory);
         *block = name_block{nullptr, 0, size, reinterpret_cast<char*>(block + 1)};
         name_block* last = names->last;
         if (last != nullptr) {
-            __builtin_memcpy(block->bytes, last->bytes + last->used, open_length);
+            __builtin_memcpy(block->bytes, last->bytes + last->used, unfinished_length);
             last->next = block;
         } else {
             names->first = block;
         }
         names->last = block;
+        return true;
     }
 
     // Takes the text rules over [at, stop), whose bytes the last block has
@@ -70,20 +63,20 @@ struct reader {
     const unsigned char* scan(const unsigned char* at, const unsigned char* stop) {
         name_block* last = names->last;
         char* name = last->bytes + last->used;
-        char* to = name + open_length;
+        char* to = name + unfinished_length;
         int32_t count = names->count;
         while (at < stop) {
-            // Name bytes go a word at a time, up to the first byte below
-            // 0x21 (the word goes whole; bytes past that one are written
-            // over later, and the block has room for them).
-            if (stop - at >= static_cast<int32_t>(sizeof(byte_word))) {
-                byte_word w;
-                __builtin_memcpy(&w, at, sizeof w);
-                __builtin_memcpy(to, &w, sizeof w);
-                uint16_t run = bytes_before_first_below(w, 0x21);
+            // Name bytes go a chunk at a time, up to the first byte below
+            // 0x21 (the chunk goes whole; bytes past that one are written
+            // over later, and the block's slack has room for them).
+            if (stop - at >= CHUNK) {
+                byte_chunk c;
+                __builtin_memcpy(&c, at, CHUNK);
+                __builtin_memcpy(to, &c, CHUNK);
+                uint16_t run = bytes_before_first_below(c, 0x21);
                 to += run;
                 at += run;
-                if (run == sizeof w) continue;
+                if (run == CHUNK) continue;
             }
             byte_class kind = class_of(*at);
             if (kind == DROPPED && stop - at >= 2 && at[1] == '\n') kind = class_of(*++at);  // a DOS line end
@@ -103,48 +96,52 @@ struct reader {
         }
         names->count = count;
         last->used = static_cast<uint32_t>(name - last->bytes);
-        open_length = static_cast<uint32_t>(to - name);
+        unfinished_length = static_cast<uint32_t>(to - name);
         return at;
     }
 
     void end_name() {
         name_block* last = names->last;
-        last->bytes[last->used + open_length] = '\0';
-        last->used += open_length + 1;
-        open_length = 0;
+        last->bytes[last->used + unfinished_length] = '\0';
+        last->used += unfinished_length + 1;
+        unfinished_length = 0;
         ++names->count;
     }
 };
 
 }  // namespace
 
-bool size_new_block(uint32_t open_length, uint32_t coming, block_request* request) {
+bool size_new_block(uint32_t unfinished_length, uint32_t coming, block_request* request) {
     // The whole request, block header and the readable word past the bytes
     // included, must stay a 32-bit size; every sum below is tested before
     // it is made.
-    constexpr uint32_t MOST = UINT32_MAX - sizeof(name_block) - sizeof(byte_word), HALF = MOST / 2;
-    if (open_length > MOST - 2) return false;
-    uint32_t wanted = open_length + coming;
-    uint32_t size = wanted < open_length || wanted >= HALF ? MOST : 2 * (wanted + 1);
-    *request = block_request{size < BLOCK_REQUEST ? BLOCK_REQUEST : size, open_length + 2};
+    constexpr uint32_t MOST = UINT32_MAX - sizeof(name_block) - NAME_BLOCK_SLACK, HALF = MOST / 2;
+    if (unfinished_length > MOST - 2) return false;
+    uint32_t wanted = unfinished_length + coming;
+    uint32_t size = wanted < unfinished_length || wanted >= HALF ? MOST : 2 * (wanted + 1);
+    *request = block_request{size < BLOCK_REQUEST ? BLOCK_REQUEST : size, unfinished_length + 2};
     return true;
 }
 
-void read_file_list(const char* path, name_table* file_names) {
-    reader r{path, sys_open(path), file_names, 0};
-    if (r.handle < 0) fail_with_path("Unable to open the file: ", path);
+list_status read_file_list(const char* path, name_table* file_names, char* buffer, uint16_t size) {
     *file_names = name_table{nullptr, nullptr, 0};
-
-    for (bool text_ended = false; !text_ended;) {
-        int32_t count = sys_read(r.handle, sys_read_block, SYS_READ_BLOCK_SIZE);
-        if (count < 0) r.fail("Unable to read the file: ");
-        if (count == 0) break;
-        const unsigned char* at = reinterpret_cast<const unsigned char*>(sys_read_block);
+    int16_t handle = sys_open(path);
+    if (handle < 0) return LIST_NOT_OPENED;
+    reader r{file_names, 0};
+    list_status status = LIST_READ;
+    for (bool text_ended = false; !text_ended && status == LIST_READ;) {
+        int32_t count = sys_read(handle, buffer, size);
+        if (count < 0) status = LIST_NOT_READ;
+        if (count <= 0) break;
+        const unsigned char* at = reinterpret_cast<const unsigned char*>(buffer);
         const unsigned char* end = at + count;
         while (at < end) {
             uint32_t room = r.free_bytes();
             if (room < 2) {
-                r.new_block(static_cast<uint32_t>(end - at));
+                if (!r.new_block(static_cast<uint32_t>(end - at))) {
+                    status = LIST_NO_MEMORY;
+                    break;
+                }
                 continue;
             }
             // One byte stays free for the zero byte of a name the text ends in.
@@ -156,6 +153,7 @@ void read_file_list(const char* path, name_table* file_names) {
             }
         }
     }
-    if (r.open_length > 0) r.end_name();
-    sys_close(r.handle);
+    sys_close(handle);
+    if (status == LIST_READ && r.unfinished_length > 0) r.end_name();
+    return status;
 }

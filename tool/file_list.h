@@ -2,14 +2,17 @@
 #pragma once
 #include <stdint.h>
 
+// Every block holds this many readable bytes past its `size`, so that its
+// names can be read a chunk (tool/byte_chunks.h) at a time up to the end.
+constexpr uint32_t NAME_BLOCK_SLACK = sizeof(uintptr_t);
+
 // Names are kept in file order, one after another, each with its zero byte,
 // in bytes [0, used) of a chain of blocks (some of which may be empty); the
-// memory is never released, and a name never spans two blocks. A block has
-// sizeof(uintptr_t) readable bytes past `size`, for reading a word at a time.
+// memory is never released, and a name never spans two blocks.
 struct name_block {
     name_block* next;
     uint32_t used, size;  // bytes of `bytes` taken and available
-    char* bytes;
+    char* bytes;  // size + NAME_BLOCK_SLACK bytes
 };
 
 struct name_table {
@@ -18,12 +21,19 @@ struct name_table {
     int32_t count;
 };
 
+enum list_status : uint8_t {
+    LIST_READ,         // the table holds every name (perhaps none)
+    LIST_NOT_OPENED,   // no such file, or not a file
+    LIST_NOT_READ,     // reading failed partway
+    LIST_NO_MEMORY,    // the names do not fit in memory
+};
+
 // Reads the names of the file list at `path` into `file_names`, in file
-// order, each as its own copy: carriage returns are dropped, the text ends at
-// the first Ctrl-Z, and names are split at white space and zero bytes. When
-// the list cannot be opened or read, or memory runs out, prints the message
-// and ends the run with status 1; an empty list leaves a count of 0.
-void read_file_list(const char* path, name_table* file_names);
+// order, each as its own copy, reading through `buffer` (`size` bytes, the
+// caller's): carriage returns are dropped, the text ends at the first
+// Ctrl-Z, and names are split at white space and zero bytes. The file is
+// closed again whatever happened; prints nothing.
+list_status read_file_list(const char* path, name_table* file_names, char* buffer, uint16_t size);
 
 // Blocks are asked for in this size; where that much is not to be had,
 // smaller ones down to what the name in hand needs.
@@ -33,8 +43,8 @@ constexpr uint32_t BLOCK_REQUEST = uint32_t(1) << 20;
 struct block_request {
     uint32_t size, need;
 };
-// Sizes a new block that takes over an unfinished name of `open_length`
-// bytes with `coming` more bytes read: twice what is in hand, at least
-// BLOCK_REQUEST, and never more than a 32-bit request can carry. Returns
-// false when even the unfinished name cannot be held.
-bool size_new_block(uint32_t open_length, uint32_t coming, block_request* request);
+// Sizes a new block that takes over an unfinished name of
+// `unfinished_length` bytes with `coming` more bytes read: twice what is in
+// hand, at least BLOCK_REQUEST, and never more than a 32-bit request can
+// carry. Returns false when even the unfinished name cannot be held.
+bool size_new_block(uint32_t unfinished_length, uint32_t coming, block_request* request);

@@ -11,30 +11,12 @@
 #include <vector>
 
 #include "../../io/text_out.h"
+#include "../../platform/platform.h"
 #include "../../tool/file_list.h"
+#include "../../tool/response.h"
 #include "../fake_platform.h"
 #include "../names_of.h"
-
-namespace {
-
-std::vector<std::string> split(const std::string& bytes) {
-    std::vector<std::string> names;
-    std::string name;
-    for (char c : bytes) {
-        if (c == '\x1a') break;
-        if (c == '\r') continue;
-        if (c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\0') {
-            if (!name.empty()) names.push_back(name);
-            name.clear();
-        } else {
-            name += c;
-        }
-    }
-    if (!name.empty()) names.push_back(name);
-    return names;
-}
-
-}  // namespace
+#include "../reference_split.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1) return 0;
@@ -45,26 +27,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (limited) fake::memory_room = 64 + (data[0] >> 1) * 16;
     fake::add_file("objs.lst", bytes);
     name_table table{};
-    int status = fake::run([&] { read_file_list("objs.lst", &table); });
-    if (fake::open_handles() != 0) std::abort();
-    if (status == 1 && limited && fake::out == "Not enough memory to read the file: objs.lst\r\n") return 0;
-    if (status != -1 || !fake::out.empty()) {
-        std::fprintf(stderr, "status %d, output: %s\n", status, fake::out.c_str());
+    list_status status = read_file_list("objs.lst", &table, fake::read_block, fake::SMALL_READ_BLOCK);
+    if (fake::open_handles() != 0 || !fake::out.empty()) std::abort();
+    if (status == LIST_NO_MEMORY && limited) return 0;
+    if (status != LIST_READ) {
+        std::fprintf(stderr, "status %d\n", status);
         std::abort();
     }
 
-    std::vector<std::string> want = split(bytes), got = names_of(table);
+    std::vector<std::string> want = reference_split(bytes), got = names_of(table);
     if (got != want || table.count != static_cast<int32_t>(want.size())) {
         std::fprintf(stderr, "%zu names read, %zu expected\n", got.size(), want.size());
         std::abort();
     }
-    // Writing the names back as response lines straight from the blocks,
-    // which the reader leaves a word of readable bytes after.
-    fake::out.clear();
-    for (const name_block* b = table.first; b != nullptr; b = b->next) out_lines(b->bytes, b->bytes + b->used, "-+", " &");
-    out_flush();
+    if (want.empty()) return 0;
+    // Written back as response lines straight from the blocks, a chunk at a
+    // time, they must come out whole.
+    text_out out = text_out_on(STDOUT_HANDLE, fake::out_block, fake::SMALL_OUT_BLOCK);
+    write_response(out, table, response_style{false, false});
+    out_flush(out);
     std::string lines;
-    for (const std::string& n : want) lines += "-+" + n + " &\r\n";
+    for (size_t i = 0; i < want.size(); ++i) lines += "-+" + want[i] + (i + 1 < want.size() ? " &\r\n" : "\r\n");
     if (fake::out != lines) {
         std::fprintf(stderr, "the lines written differ from the names read\n");
         std::abort();

@@ -1,6 +1,8 @@
 // Fuzzes the option scanner: arbitrary option letters and words (empty ones,
 // null entries, high bytes), each in memory of its exact size, checked call
-// by call against a model of the scanner's state table.
+// by call against the scanner's state-transition table, held here as data:
+// rows of state, condition, result, index change and next state, tried in
+// order. The oracle shares none of the scanner's code.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -10,66 +12,112 @@
 
 namespace {
 
+enum state { BETWEEN_WORDS, ON_LETTER, AT_WORD_END };
+
+// What a call finds: the words, and the scanner's state as the table
+// describes it, with the option word in progress and the offset of its
+// next byte.
+struct situation {
+    int16_t count;
+    char* const* words;
+    const char* letters;
+    state now;
+    int16_t index;
+    size_t at;  // ON_LETTER, AT_WORD_END: the next byte of words[index]
+
+    const char* word() const { return words[index]; }
+    // The letter the call takes: a new word's second byte, or the next one.
+    char letter() const { return now == BETWEEN_WORDS ? word()[1] : word()[at]; }
+    size_t letter_at() const { return now == BETWEEN_WORDS ? 1 : at; }
+    bool last_byte() const { return word()[letter_at() + 1] == '\0'; }
+    const char* found() const {
+        char c = letter();
+        if (c == ':' || c == '\0') return nullptr;
+        for (const char* l = letters; *l != '\0'; ++l)
+            if (*l == c) return l;
+        return nullptr;
+    }
+    bool takes_argument() const { return found()[1] == ':'; }
+};
+
 bool is_switch(char c) { return c == '-' || c == '/'; }
 
-// The scanner's state as its table describes it: the word index, and the
-// cursor as a word and a byte offset (none between words).
-struct model {
-    int16_t index = 1;
-    int16_t word = -1;
-    size_t at = 0;
+enum result_kind { END, WORD, ERROR, LETTER };
+enum argument_kind { UNTOUCHED, NONE, REST_OF_WORD, NEXT_WORD };
+enum next_state { TO_BETWEEN, TO_LETTER, TO_LETTER_OR_END, TO_WORD_END };
+enum from_states { ANY, BETWEEN, AT_END, BETWEEN_OR_LETTER };
 
-    void step_index() {
-        if (index < INT16_MAX) ++index;
-    }
-
-    // One call; returns the result and sets `argument` as the scanner must.
-    int16_t call(int16_t count, char* const words[], const char* letters, char** argument) {
-        if (index >= count) {
-            word = -1;
-            step_index();
-            return OPT_END;
-        }
-        if (word < 0) {
-            const char* w = words[index];
-            if (w == nullptr) {
-                step_index();
-                return OPT_END;
-            }
-            if (!is_switch(w[0])) return OPT_WORD;
-            if (is_switch(w[1])) return OPT_ERROR;
-            word = index;
-            at = 1;
-        }
-        char* text = words[word];
-        char letter = text[at++];
-        if (letter == '\0') {
-            word = -1;
-            return OPT_ERROR;
-        }
-        const char* found = letter == ':' ? nullptr : std::strchr(letters, letter);
-        if (found == nullptr) return OPT_ERROR;
-        if (found[1] == ':') {
-            step_index();
-            if (text[at] != '\0') {
-                *argument = text + at;
-            } else if (index < count && words[index] != nullptr) {
-                *argument = words[index];
-                step_index();
-            } else {
-                return OPT_ERROR;
-            }
-            word = -1;
-        } else {
-            if (text[at] == '\0') {
-                step_index();
-                word = -1;
-            }
-            *argument = nullptr;
-        }
-        return static_cast<signed char>(letter);
-    }
+struct row {
+    from_states from;
+    bool (*condition)(const situation&);
+    result_kind result;
+    argument_kind argument;
+    int16_t index_change;
+    next_state next;
 };
+
+const row table[] = {
+    {ANY, [](const situation& s) { return s.index >= s.count; }, END, UNTOUCHED, 1, TO_BETWEEN},
+    {BETWEEN, [](const situation& s) { return s.word() == nullptr; }, END, UNTOUCHED, 1, TO_BETWEEN},
+    {BETWEEN, [](const situation& s) { return !is_switch(s.word()[0]); }, WORD, UNTOUCHED, 0, TO_BETWEEN},
+    {BETWEEN, [](const situation& s) { return is_switch(s.word()[1]); }, ERROR, UNTOUCHED, 0, TO_BETWEEN},
+    {BETWEEN, [](const situation& s) { return s.word()[1] == '\0'; }, ERROR, UNTOUCHED, 0, TO_BETWEEN},
+    {AT_END, [](const situation&) { return true; }, ERROR, UNTOUCHED, 0, TO_BETWEEN},
+    {BETWEEN_OR_LETTER, [](const situation& s) { return s.found() == nullptr; }, ERROR, UNTOUCHED, 0,
+     TO_LETTER_OR_END},
+    {BETWEEN_OR_LETTER, [](const situation& s) { return !s.takes_argument() && !s.last_byte(); }, LETTER, NONE, 0,
+     TO_LETTER},
+    {BETWEEN_OR_LETTER, [](const situation& s) { return !s.takes_argument(); }, LETTER, NONE, 1, TO_BETWEEN},
+    {BETWEEN_OR_LETTER, [](const situation& s) { return !s.last_byte(); }, LETTER, REST_OF_WORD, 1, TO_BETWEEN},
+    {BETWEEN_OR_LETTER,
+     [](const situation& s) { return s.index + 1 < s.count && s.words[s.index + 1] != nullptr; }, LETTER,
+     NEXT_WORD, 2, TO_BETWEEN},
+    // A null entry ends the words, so it is no argument either; the scan
+    // then stands on it, between words.
+    {BETWEEN_OR_LETTER, [](const situation& s) { return s.index + 1 < s.count; }, ERROR, UNTOUCHED, 1, TO_BETWEEN},
+    {BETWEEN_OR_LETTER, [](const situation&) { return true; }, ERROR, UNTOUCHED, 1, TO_WORD_END},
+};
+
+bool applies(from_states from, state now) {
+    switch (from) {
+    case ANY: return true;
+    case BETWEEN: return now == BETWEEN_WORDS;
+    case AT_END: return now == AT_WORD_END;
+    default: return now != AT_WORD_END;
+    }
+}
+
+// One call by the table: returns the result and sets `argument` as the
+// scanner must, and moves the situation on. `kind` tells a positional word
+// from the letters 0xFD to 0xFF, whose values are those of the results.
+int16_t by_table(situation& s, char** argument, result_kind* kind) {
+    for (const row& r : table) {
+        if (!applies(r.from, s.now) || !r.condition(s)) continue;
+        char letter = r.result == LETTER || r.from == BETWEEN_OR_LETTER ? s.letter() : 0;
+        size_t letter_at = r.from == BETWEEN_OR_LETTER ? s.letter_at() : 0;
+        bool last = r.from == BETWEEN_OR_LETTER && s.last_byte();
+        if (r.argument == NONE) *argument = nullptr;
+        if (r.argument == REST_OF_WORD) *argument = s.words[s.index] + letter_at + 1;
+        if (r.argument == NEXT_WORD) *argument = s.words[s.index + 1];
+        // The index stops rising at its top rather than wrap.
+        int32_t index = s.index + r.index_change;
+        s.index = static_cast<int16_t>(index > INT16_MAX ? INT16_MAX : index);
+        switch (r.next) {
+        case TO_BETWEEN: s.now = BETWEEN_WORDS; break;
+        case TO_LETTER: s.now = ON_LETTER, s.at = letter_at + 1; break;
+        case TO_LETTER_OR_END: s.now = last ? AT_WORD_END : ON_LETTER, s.at = letter_at + 1; break;
+        case TO_WORD_END: s.now = AT_WORD_END; break;
+        }
+        *kind = r.result;
+        switch (r.result) {
+        case END: return OPT_END;
+        case WORD: return OPT_WORD;
+        case ERROR: return OPT_ERROR;
+        case LETTER: return static_cast<signed char>(letter);
+        }
+    }
+    std::abort();  // the last row always applies
+}
 
 char* exact_copy(const uint8_t* bytes, size_t size) {
     char* copy = static_cast<char*>(std::malloc(size + 1));
@@ -111,26 +159,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     char** words = static_cast<char**>(std::malloc(count * sizeof(char*)));
     std::memcpy(words, entries.data(), count * sizeof(char*));
 
+    option_index = 0;  // a fresh scan from word 1
     char* argument = nullptr;
-    scan_option(0, nullptr, "", &argument);  // back between words
+    scan_option(0, words, letters, &argument);
     option_index = start;
-    model m;
-    m.index = start;
+    situation s{count, words, letters, BETWEEN_WORDS, start, 0};
     for (int call = 0; call < 4 * count + 8; ++call) {
         char sentinel[] = "unchanged";
         char* got_argument = sentinel;
         char* want_argument = sentinel;
         int16_t got = scan_option(count, words, letters, &got_argument);
-        int16_t want = m.call(count, words, letters, &want_argument);
-        if (got != want || option_index != m.index || got_argument != want_argument) std::abort();
+        result_kind kind;
+        int16_t want = by_table(s, &want_argument, &kind);
+        if (got != want || option_index != s.index || got_argument != want_argument) std::abort();
         if (got >= 0 || got < OPT_ERROR) {
             // A letter: it is listed, and it is not ':'.
             if (got == ':' || std::strchr(letters, static_cast<char>(got)) == nullptr) std::abort();
         }
-        if (got == OPT_WORD) {
+        if (kind == WORD) {
             // Step over it as the table parser does.
             ++option_index;
-            m.step_index();
+            ++s.index;
         }
     }
     std::free(words);

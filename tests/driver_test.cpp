@@ -1,0 +1,119 @@
+// The response writer and the driver over the in-memory platform: the
+// writer's chunk-at-a-time lines across blocks, and the driver's messages
+// and exit statuses, which only it decides.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "../io/text_out.h"
+#include "../options/options.h"
+#include "../platform/platform.h"
+#include "../tool/response.h"
+#include "../tool/tarnwick.h"
+#include "fake_platform.h"
+
+namespace {
+
+// A name table of one block that holds `names`, with the block's slack.
+struct one_block {
+    std::string bytes;
+    name_block block;
+    name_table table;
+    explicit one_block(const std::vector<std::string>& names) {
+        for (const std::string& n : names) bytes += n + '\0';
+        uint32_t used = static_cast<uint32_t>(bytes.size());
+        bytes += std::string(NAME_BLOCK_SLACK, 'x');
+        block = name_block{nullptr, used, used, &bytes[0]};
+        table = name_table{&block, &block, static_cast<int32_t>(names.size())};
+    }
+};
+
+TEST(WriteResponse, NamesOfEveryLengthAcrossBlocks) {
+    std::vector<std::string> names;
+    for (size_t length = 1; length < 150; length += 3) names.emplace_back(length, static_cast<char>('a' + length % 26));
+    one_block list(names);
+    for (bool device : {false, true}) {
+        for (response_style style : {response_style{false, false}, response_style{true, false},
+                                     response_style{false, true}, response_style{true, true}}) {
+            fake::reset();
+            fake::out_is_device = device;
+            text_out out = text_out_on(STDOUT_HANDLE, fake::out_block, fake::SMALL_OUT_BLOCK);
+            EXPECT_TRUE(write_response(out, list.table, style));
+            EXPECT_TRUE(out_flush(out));
+            std::string want;
+            for (size_t i = 0; i < names.size(); ++i) {
+                bool last = i + 1 == names.size();
+                bool continued = last ? style.microsoft_style : !style.watcom_style;
+                want += "-+" + names[i] + (continued ? " &\r\n" : "\r\n");
+            }
+            if (style.microsoft_style) want += ",,\r\n";
+            EXPECT_EQ(fake::out, want) << "device " << device << ", -m " << style.microsoft_style << ", -w "
+                                       << style.watcom_style;
+            if (device) EXPECT_GE(fake::out_writes, names.size()) << "a device gets every line at once";
+        }
+    }
+}
+
+struct run_result {
+    int status;
+    std::string out, err;
+};
+
+run_result run_tool(std::vector<std::string> texts) {
+    texts.insert(texts.begin(), "tarnwick");
+    std::vector<char*> words;
+    for (std::string& t : texts) words.push_back(&t[0]);
+    words.push_back(nullptr);
+    option_index = 0;
+    tarnwick_buffers buffers{fake::read_block, fake::SMALL_READ_BLOCK, fake::out_block, fake::SMALL_OUT_BLOCK};
+    int status = tarnwick_main(static_cast<int16_t>(texts.size()), words.data(), buffers);
+    EXPECT_EQ(fake::open_handles(), 0);
+    return {status, fake::out, fake::err};
+}
+
+TEST(TarnwickMain, MessagesAndStatuses) {
+    struct driver_case {
+        const char* what;
+        std::vector<std::string> words;
+        const char* list;  // null: no file
+        size_t fail_after, memory_room;
+        std::string out, err;
+        int status;
+    };
+    const std::string none;
+    for (const driver_case& c : {
+             driver_case{"response", {"-m", "a.lst"}, "x y", fake::NEVER, fake::NEVER, "-+x &\r\n-+y &\r\n,,\r\n", none, 0},
+             driver_case{"usage", {"-x", "a.lst"}, "x", fake::NEVER, fake::NEVER, "Usage: tarnwick", none, 1},
+             driver_case{"missing", {"a.lst"}, nullptr, fake::NEVER, fake::NEVER, "Unable to open the file: a.lst\r\n", none, 1},
+             driver_case{"read fails", {"a.lst"}, "x y", 2, fake::NEVER, "Unable to read the file: a.lst\r\n", none, 1},
+             driver_case{"no memory", {"a.lst"}, "x y", fake::NEVER, 30, "Not enough memory to read the file: a.lst\r\n", none, 1},
+             driver_case{"no names", {"a.lst"}, " \r\n", fake::NEVER, fake::NEVER, "No names in the file: a.lst\r\n", none, 1},
+             driver_case{"words after", {"a.lst", "-m", "b"}, "x", fake::NEVER, fake::NEVER, "-+x\r\n",
+                         "Ignored after the file list: -m b\r\n", 0},
+         }) {
+        SCOPED_TRACE(c.what);
+        fake::reset();
+        if (c.list != nullptr) fake::add_file("a.lst", c.list, c.fail_after);
+        fake::memory_room = c.memory_room;
+        run_result r = run_tool(c.words);
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(r.out.substr(0, c.out.size()), c.out);
+        EXPECT_EQ(r.err, c.err);
+    }
+}
+
+TEST(TarnwickMain, AFailedWriteEndsWithStatusOneAndAMessage) {
+    for (size_t room : {0, 5, 100}) {
+        fake::reset();
+        std::string list;
+        for (int i = 0; i < 50; ++i) list += "module" + std::to_string(i) + ".obj\n";
+        fake::add_file("a.lst", list);
+        fake::out_room = room;
+        run_result r = run_tool({"a.lst"});
+        EXPECT_EQ(r.status, 1) << room;
+        EXPECT_EQ(r.err, "Unable to write the response file\r\n") << room;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,18 @@
+// Bytes tested and moved a chunk (a machine register's width) at a time:
+// the fast paths of the file list reader and the response writer, private to
+// them. Chunks are read in the machine's own (little-endian) order, so the
+// first byte in memory is the lowest.
+#pragma once
+#include <stdint.h>
+
+using byte_chunk = uintptr_t;
+constexpr uint16_t CHUNK = sizeof(byte_chunk);
+
+// How many bytes of `c`, from its first, come before the first byte below
+// `limit` (at most 128); CHUNK when there is none. Only the lowest flag of
+// the mask is exact, and only it is used.
+inline uint16_t bytes_before_first_below(byte_chunk c, unsigned limit) {
+    constexpr byte_chunk ones = ~byte_chunk(0) / 255;
+    byte_chunk flags = (c - ones * limit) & ~c & (ones << 7);
+    return flags == 0 ? CHUNK : static_cast<uint16_t>(__builtin_ctzl(flags) / 8);
+}

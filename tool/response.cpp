@@ -1,0 +1,68 @@
+// The response writer. The names stand in their blocks one after another,
+// each with its zero byte, so every block turns straight into lines.
+#include "response.h"
+
+#include "byte_chunks.h"
+
+namespace {
+
+// Writes each name in [names, end) as a line: `prefix`, the name, `suffix`,
+// CR LF. `prefix` is at most a chunk long and `suffix` two bytes less; the
+// names lie in a name block, whose slack makes a chunk past `end` readable.
+// Whole chunks go out, each followed by the next at the true end of what it
+// held; the room asked for before each keeps that inside the block.
+void write_lines(text_out& out, const char* names, const char* end, const char* prefix, const char* suffix) {
+    uint16_t prefix_size = static_cast<uint16_t>(__builtin_strlen(prefix));
+    uint16_t suffix_size = static_cast<uint16_t>(__builtin_strlen(suffix));
+    byte_chunk prefix_chunk = 0, suffix_chunk = 0;
+    __builtin_memcpy(&prefix_chunk, prefix, prefix_size);
+    __builtin_memcpy(&suffix_chunk, suffix, suffix_size);
+    __builtin_memcpy(reinterpret_cast<char*>(&suffix_chunk) + suffix_size, "\r\n", 2);
+    char* to = out_start(out);
+    while (names < end) {
+        to = out_room(out, to, 3 * CHUNK);
+        __builtin_memcpy(to, &prefix_chunk, CHUNK);
+        to += prefix_size;
+        for (;;) {
+            to = out_room(out, to, 2 * CHUNK);
+            byte_chunk c;
+            __builtin_memcpy(&c, names, CHUNK);
+            __builtin_memcpy(to, &c, CHUNK);
+            uint16_t run = bytes_before_first_below(c, 1);
+            to += run;
+            names += run;
+            if (run < CHUNK) break;
+        }
+        ++names;
+        __builtin_memcpy(to, &suffix_chunk, CHUNK);
+        to += suffix_size + 2;
+        if (out.device > 0) {
+            out_end(out, to);
+            to = out_start(out);
+        }
+    }
+    out_end(out, to);
+}
+
+}  // namespace
+
+bool write_response(text_out& out, const name_table& file_names, response_style style) {
+    // Every name but the last continues the list unless in the Watcom style;
+    // the last continues it only into the Microsoft closing line.
+    const char* before_last = style.watcom_style ? "" : " &";
+    const char* last_suffix = style.microsoft_style ? " &" : "";
+    // The last name is found from the end of the last block that holds any.
+    const name_block* last = file_names.first;
+    for (const name_block* b = last; b != nullptr; b = b->next)
+        if (b->used > 0) last = b;
+    const char* last_name = last->bytes + last->used - 1;
+    while (last_name > last->bytes && last_name[-1] != '\0') --last_name;
+    for (const name_block* b = file_names.first;; b = b->next) {
+        write_lines(out, b->bytes, b == last ? last_name : b->bytes + b->used, "-+", before_last);
+        if (b == last) break;
+    }
+    const char* const line[] = {"-+", last_name, last_suffix};
+    out_line(out, line, 3);
+    if (style.microsoft_style) out_text(out, ",,\n");
+    return !out.failed;
+}

@@ -1,0 +1,17 @@
+// The tool's entry point, which each platform's start-up calls.
+#pragma once
+#include <stdint.h>
+
+// Buffers that the start-up owns and sizes for its platform: reading the
+// file list, and standard output (at least TEXT_OUT_MIN_BLOCK bytes).
+struct tarnwick_buffers {
+    char* read_block;
+    uint16_t read_size;
+    char* out_block;
+    uint16_t out_size;
+};
+
+// Runs the tool on the command-line words (word 0, the program's path, is
+// not used): prints the response file or a message, writes standard output
+// out, and returns the exit status for the start-up to end the process with.
+int16_t tarnwick_main(int16_t word_count, char* words[], const tarnwick_buffers& buffers);
