@@ -10,7 +10,8 @@ namespace {
 // CR LF. `prefix` is at most a chunk long and `suffix` two bytes less; the
 // names lie in a name block, whose slack makes a chunk past `end` readable.
 // Whole chunks go out, each followed by the next at the true end of what it
-// held; the room asked for before each keeps that inside the block.
+// held; the room tested for before each keeps that inside the block (the
+// stream's block holds at least TEXT_OUT_MIN_BLOCK bytes).
 void write_lines(text_out& out, const char* names, const char* end, const char* prefix, const char* suffix) {
     uint16_t prefix_size = static_cast<uint16_t>(__builtin_strlen(prefix));
     uint16_t suffix_size = static_cast<uint16_t>(__builtin_strlen(suffix));
@@ -19,12 +20,16 @@ void write_lines(text_out& out, const char* names, const char* end, const char* 
     __builtin_memcpy(&suffix_chunk, suffix, suffix_size);
     __builtin_memcpy(reinterpret_cast<char*>(&suffix_chunk) + suffix_size, "\r\n", 2);
     char* to = out_start(out);
+    // Held here, as the bytes written through `to` could otherwise be the
+    // stream's own fields for all the compiler knows.
+    char* const limit = out.block + out.size;
+    const bool device = out.device > 0;
     while (names < end) {
-        to = out_room(out, to, 3 * CHUNK);
+        if (limit - to < 3 * CHUNK) to = out_full_block(out, to);
         __builtin_memcpy(to, &prefix_chunk, CHUNK);
         to += prefix_size;
         for (;;) {
-            to = out_room(out, to, 2 * CHUNK);
+            if (limit - to < 2 * CHUNK) to = out_full_block(out, to);
             byte_chunk c;
             __builtin_memcpy(&c, names, CHUNK);
             __builtin_memcpy(to, &c, CHUNK);
@@ -36,10 +41,7 @@ void write_lines(text_out& out, const char* names, const char* end, const char* 
         ++names;
         __builtin_memcpy(to, &suffix_chunk, CHUNK);
         to += suffix_size + 2;
-        if (out.device > 0) {
-            out_end(out, to);
-            to = out_start(out);
-        }
+        if (device) to = out_full_block(out, to);
     }
     out_end(out, to);
 }
@@ -61,8 +63,7 @@ bool write_response(text_out& out, const name_table& file_names, response_style 
         write_lines(out, b->bytes, b == last ? last_name : b->bytes + b->used, "-+", before_last);
         if (b == last) break;
     }
-    const char* const line[] = {"-+", last_name, last_suffix};
-    out_line(out, line, 3);
+    write_lines(out, last_name, last->bytes + last->used, "-+", last_suffix);
     if (style.microsoft_style) out_text(out, ",,\n");
     return !out.failed;
 }
