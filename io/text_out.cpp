@@ -51,12 +51,6 @@ void out_text(text_out& out, const char* text) {
     if (text != nullptr) out_end(out, copy_text(out, out_start(out), text));
 }
 
-void out_line(text_out& out, const char* const texts[], int16_t count) {
-    char* to = out_start(out);
-    for (int16_t i = 0; i < count; ++i) to = copy_text(out, to, texts[i]);
-    out_end(out, put(out, put(out, to, '\r'), '\n'));
-}
-
 bool out_flush(text_out& out) {
     write_block(out);
     bool all_written = !out.failed;

@@ -21,9 +21,6 @@ text_out text_out_on(int16_t handle, char* block, uint16_t size);
 
 // Writes a zero-terminated text (a null pointer writes nothing).
 void out_text(text_out& out, const char* text);
-// Writes zero-terminated texts one after another, then a line end; the
-// texts hold no line feed.
-void out_line(text_out& out, const char* const texts[], int16_t count);
 
 // Writes out what is buffered. Returns true when every byte since the last
 // out_flush reached the output, false when any write failed; the output's

@@ -19,9 +19,14 @@ constexpr int16_t OPT_END = -1, OPT_WORD = -2, OPT_ERROR = -3, OPT_HELP = -4;
 // gone.
 extern TARNWICK_OPTIONS_API int16_t option_index;
 
+// The switch characters: a word that begins with one of these bytes is an
+// option word. "-/" at start, the DOS habit; a program that takes paths
+// beginning with '/' (on Linux, say) sets "-". Never empty.
+extern TARNWICK_OPTIONS_API const char* option_switches;
+
 // Returns the next option letter from words[option_index...], storing its
 // argument (or the null pointer) through `argument`; OPT_END when no word is
-// left, OPT_WORD on a word without a switch character ('-' or '/'), OPT_ERROR
+// left, OPT_WORD on a word without a switch character (option_switches), OPT_ERROR
 // on a malformed word, an unknown letter or a missing argument. `letters`
 // lists the accepted letters, each followed by ':' when it takes an argument.
 TARNWICK_OPTIONS_API int16_t scan_option(int16_t word_count, char* const words[], const char* letters, char** argument);

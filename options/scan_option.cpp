@@ -1,9 +1,11 @@
-// The option scanner: one letter per call from words that begin with '-' or
-// '/', its position kept across calls in option_index and option_cursor.
+// The option scanner: one letter per call from words that begin with a
+// switch character, its position kept across calls in option_index and
+// option_cursor.
 #include "options.h"
 #include "option_error.h"
 
 int16_t option_index = 1;
+const char* option_switches = "-/";
 
 // Next byte to take inside the current option word; null between words.
 static char* option_cursor = nullptr;
@@ -14,7 +16,11 @@ static char* const* cursor_words = nullptr;
 static int16_t cursor_index = 0;
 static const char* cursor_word = nullptr;
 
-static bool is_switch(char c) { return c == '-' || c == '/'; }
+static bool is_switch(char c) {
+    for (const char* s = option_switches; *s != '\0'; ++s)
+        if (*s == c) return true;
+    return false;
+}
 
 // Stepping past the end raises the index on every call; stopping it at the
 // top keeps it from wrapping to a negative index into the words.

@@ -2,6 +2,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include "../options/options.h"
 #include "../tool/tarnwick.h"
 
 int main(int argc, char** argv) {
@@ -9,6 +10,9 @@ int main(int argc, char** argv) {
     // as a failed write, not end the process unseen.
     signal(SIGPIPE, SIG_IGN);
     signal(SIGXFSZ, SIG_IGN);
+    // On Linux a word that begins with '/' is a path (build tools hand
+    // absolute ones as a rule), so only '-' begins an option word.
+    option_switches = "-";
     static char read_block[32768], out_block[32768];
     // The tool counts words in 16 bits; words past that could never be its
     // file-list word.

@@ -4,6 +4,8 @@
 #include "cases.h"
 #include "run_program.h"
 
+#include <cstdio>
+
 namespace {
 
 class HostCases : public testing::TestWithParam<e2e_case> {};
@@ -12,12 +14,37 @@ TEST_P(HostCases, WriteTheseBytesAndEndWithThisStatus) {
     const e2e_case& c = GetParam();
     std::string folder = make_temp_folder();
     ASSERT_FALSE(folder.empty());
-    if (c.has_list) write_file(folder + "/objs.lst", c.list);
-    program_result r = run_program(TARNWICK_PROGRAM, split_words(c.arguments), folder);
-    EXPECT_EQ(shown(r.out), shown(c.output));
+    // A list given as "stdin:..." comes through a pipe on standard input;
+    // "@dir" in a word stands for the case's folder, as an absolute path.
+    const std::string piped = "stdin:";
+    bool on_stdin = c.list.compare(0, piped.size(), piped) == 0;
+    std::string stdin_bytes = on_stdin ? c.list.substr(piped.size()) : "";
+    if (c.has_list && !on_stdin) write_file(folder + "/objs.lst", c.list);
+    std::vector<std::string> words = split_words(c.arguments);
+    for (std::string& w : words)
+        for (size_t at; (at = w.find("@dir")) != std::string::npos;) w.replace(at, 4, folder);
+    run_options options;
+    if (on_stdin) options.stdin_bytes = &stdin_bytes;
+    program_result r = run_program(TARNWICK_PROGRAM, words, folder, options);
+    std::string want = c.output;
+    for (size_t at; (at = want.find("@dir")) != std::string::npos;) want.replace(at, 4, folder);
+    EXPECT_EQ(shown(r.out), shown(want));
     EXPECT_EQ(r.status, c.status);
     EXPECT_EQ(shown(r.err), shown(c.err)) << "standard error";
     std::system(("rm -rf '" + folder + "'").c_str());
+}
+
+// A file list from a shell's process substitution: a pipe named
+// /dev/fd/N, an absolute path.
+TEST(HostShell, ProcessSubstitution) {
+    std::string command = "bash -c '" TARNWICK_PROGRAM " -m <(printf \"a.obj\\nb.obj\\n\")'";
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string out;
+    char chunk[256];
+    for (size_t n; (n = fread(chunk, 1, sizeof chunk, pipe)) > 0;) out.append(chunk, n);
+    EXPECT_EQ(pclose(pipe), 0);
+    EXPECT_EQ(shown(out), shown("-+a.obj &\r\n-+b.obj &\r\n,,\r\n"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, HostCases, testing::ValuesIn(cases_for(CASES_FILE, "host")), e2e_case_name());

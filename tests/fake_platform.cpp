@@ -14,7 +14,7 @@ char read_block[SMALL_READ_BLOCK];
 char out_block[SMALL_OUT_BLOCK];
 std::string out, err;
 bool out_is_device = false, out_discarded = false;
-size_t out_room = NEVER, out_writes = 0, memory_room = NEVER;
+size_t out_room = NEVER, out_writes = 0, memory_room = NEVER, read_piece = NEVER;
 
 namespace {
 struct file {
@@ -46,7 +46,7 @@ void reset() {
     out.clear();
     err.clear();
     out_is_device = out_discarded = false;
-    out_room = memory_room = NEVER;
+    out_room = memory_room = read_piece = NEVER;
     out_writes = 0;
 }
 
@@ -75,7 +75,7 @@ int16_t sys_open(const char* path) {
 int32_t sys_read(int16_t handle, char* buffer, uint16_t size) {
     open_file& o = handles.at(handle);
     if (o.at >= o.f->fail_after) return -1;
-    size_t count = std::min<size_t>({size, o.f->bytes.size() - o.at, o.f->fail_after - o.at});
+    size_t count = std::min<size_t>({size, o.f->bytes.size() - o.at, o.f->fail_after - o.at, read_piece});
     o.f->bytes.copy(buffer, count, o.at);
     o.at += count;
     return static_cast<int32_t>(count);

@@ -22,6 +22,7 @@ extern bool out_discarded;  // writes succeed and keep nothing
 extern size_t out_room;  // writes beyond this many bytes fail
 extern size_t out_writes;  // write calls to standard output
 extern size_t memory_room;  // sys_memory fails beyond this many bytes in all
+extern size_t read_piece;  // a read returns at most this many bytes
 
 // Blocks as small as the code allows, so that names, runs and line ends
 // keep crossing block boundaries: reads of seven bytes, and output in the

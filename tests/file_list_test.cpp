@@ -71,8 +71,30 @@ INSTANTIATE_TEST_SUITE_P(
         text_case{"high bytes and case", "\x80\xFFMix.OBJ \xE9t\xE9.obj", {"\x80\xFFMix.OBJ", "\xE9t\xE9.obj"}},
         text_case{"quotes are name bytes", "\"a b\" ;c #d", {"\"a", "b\"", ";c", "#d"}},
         text_case{"repeats kept in order", "b a b", {"b", "a", "b"}},
-        text_case{"other control bytes are name bytes", "a\x01\x1b" "b \x7f", {"a\x01\x1b" "b", "\x7f"}}),
+        text_case{"other control bytes are name bytes", "a\x01\x1b" "b \x7f", {"a\x01\x1b" "b", "\x7f"}},
+        // A UTF-8 byte-order mark: skipped at the very start only, and only
+        // its three bytes.
+        text_case{"byte-order mark", "\xEF\xBB\xBF" "a.obj\r\nb.obj", {"a.obj", "b.obj"}},
+        text_case{"byte-order mark alone", "\xEF\xBB\xBF", {}},
+        text_case{"byte-order mark then white space", "\xEF\xBB\xBF \r\na", {"a"}},
+        text_case{"two byte-order marks", "\xEF\xBB\xBF\xEF\xBB\xBF" "a", {"\xEF\xBB\xBF" "a"}},
+        text_case{"byte-order mark after white space", " \xEF\xBB\xBF" "a", {"\xEF\xBB\xBF" "a"}},
+        text_case{"byte-order mark on a later name", "a \xEF\xBB\xBF" "b", {"a", "\xEF\xBB\xBF" "b"}},
+        text_case{"two bytes of a mark", "\xEF\xBB" "a", {"\xEF\xBB" "a"}},
+        text_case{"two bytes of a mark alone", "\xEF\xBB", {"\xEF\xBB"}}),
     case_name());
+
+TEST(ReadFileList, ByteOrderMarkReadOneByteAtATime) {
+    // A pipe may hand the first bytes over one by one.
+    for (const std::string& bytes : {std::string("\xEF\xBB\xBF" "a.obj b"), std::string("\xEF\xBB" "a b")}) {
+        fake::reset();
+        fake::read_piece = 1;
+        fake::add_file("objs.lst", bytes);
+        name_table table{};
+        EXPECT_EQ(read_small("objs.lst", &table), LIST_READ);
+        EXPECT_EQ(names_of(table), bytes[2] == '\xBF' ? (names{"a.obj", "b"}) : (names{"\xEF\xBB" "a", "b"}));
+    }
+}
 
 TEST(ReadFileList, KeepsEveryNameOfALongList) {
     for (int total : {200, 201, 5000}) {

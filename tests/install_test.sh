@@ -35,7 +35,7 @@ fi
 
 # The library's global symbols are its documented names, and nothing else.
 globals=$(nm -g --defined-only -C "$prefix/lib/libtarnwick-options.a" | awk 'NF >= 3 { $1 = ""; $2 = ""; sub(/^  /, ""); print }' | sort | tr '\n' ';')
-want="convert_option_value(option_spec const*, char*);list_option_help(short, option_spec const*);option_error_text();option_index;parse_option_table(short, char* const*, short, option_spec const*, short (*)(char*, short));scan_option(short, char* const*, char const*, char**);"
+want="convert_option_value(option_spec const*, char*);list_option_help(short, option_spec const*);option_error_text();option_index;option_switches;parse_option_table(short, char* const*, short, option_spec const*, short (*)(char*, short));scan_option(short, char* const*, char const*, char**);"
 [ "$globals" = "$want" ] || { echo "the option library defines other names: $globals"; exit 1; }
 
 # The same program built with the CMake package and with pkg-config.

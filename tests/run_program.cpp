@@ -35,9 +35,12 @@ program_result run_program(const std::string& program, const std::vector<std::st
     std::vector<char*> argv{const_cast<char*>(program.c_str())};
     for (const std::string& w : words) argv.push_back(const_cast<char*>(w.c_str()));
     argv.push_back(nullptr);
+    int feed[2] = {-1, -1};
+    if (options.stdin_bytes != nullptr && pipe(feed) != 0) return program_result{125, "", ""};
     pid_t child = fork();
     if (child == 0) {
-        int in = open("/dev/null", O_RDONLY);
+        int in = feed[0] >= 0 ? feed[0] : open("/dev/null", O_RDONLY);
+        if (feed[1] >= 0) close(feed[1]);
         int out = open(out_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         int err = open(err_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (in < 0 || out < 0 || err < 0 || chdir(folder.c_str()) != 0) _exit(125);
@@ -61,6 +64,15 @@ program_result run_program(const std::string& program, const std::vector<std::st
         dup2(err, 2);
         execv(program.c_str(), argv.data());
         _exit(126);
+    }
+    if (feed[1] >= 0) {
+        close(feed[0]);
+        for (size_t at = 0; at < options.stdin_bytes->size();) {
+            ssize_t n = write(feed[1], options.stdin_bytes->data() + at, options.stdin_bytes->size() - at);
+            if (n <= 0) break;
+            at += static_cast<size_t>(n);
+        }
+        close(feed[1]);
     }
     int status = 0;
     waitpid(child, &status, 0);

@@ -13,10 +13,11 @@ struct run_options {
     bool out_to_closed_pipe = false;  // standard output is a pipe nobody reads
     long memory_limit = 0;  // bytes of address space, 0 for no limit
     long file_size_limit = 0;  // bytes a written file may hold, 0 for no limit
+    const std::string* stdin_bytes = nullptr;  // fed through a pipe on standard input instead of /dev/null
 };
 
 // Runs `program` with `words` (after word 0) in `folder`, standard input
-// closed.
+// empty unless the options give it bytes.
 program_result run_program(const std::string& program, const std::vector<std::string>& words,
                            const std::string& folder, const run_options& options = {});
 

@@ -115,6 +115,35 @@ TEST(ScanOption, ZeroRescansTheSameWords) {
     EXPECT_EQ(scan_option(w.count(), w.pointers.data(), "v", &argument), OPT_END);
 }
 
+TEST(ScanOption, SwitchCharactersCanBeSet) {
+    // With '-' alone, as the Linux tool sets them, a word beginning with '/'
+    // is positional, and '/' after '-' is a letter like any other.
+    option_switches = "-";
+    struct switch_case {
+        const char* line;
+        std::vector<int16_t> results;
+    };
+    for (const switch_case& c : {switch_case{"/m", {OPT_WORD}}, switch_case{"-m /w", {'m', OPT_WORD}},
+                                 switch_case{"-/", {'/', OPT_END}}, switch_case{"--m", {OPT_ERROR}}}) {
+        restart_scanner();
+        words w(c.line);
+        std::vector<int16_t> got;
+        char* argument = nullptr;
+        for (int16_t r = 0; got.size() < c.results.size();) {
+            r = scan_option(w.count(), w.pointers.data(), "mw/", &argument);
+            got.push_back(r);
+        }
+        EXPECT_EQ(got, c.results) << c.line;
+    }
+    option_switches = "+";
+    restart_scanner();
+    words plus("+m -m");
+    char* argument = nullptr;
+    EXPECT_EQ(scan_option(plus.count(), plus.pointers.data(), "m", &argument), 'm');
+    EXPECT_EQ(scan_option(plus.count(), plus.pointers.data(), "m", &argument), OPT_WORD);
+    option_switches = "-/";
+}
+
 TEST(ScanOption, WordZeroIsNeverExamined) {
     restart_scanner();
     char p0[] = "-x", p1[] = "-m";

@@ -32,15 +32,6 @@ TEST(TextOut, FileOutputIsWrittenInWholeBlocks) {
     EXPECT_EQ(fake::out.size(), 180u);
 }
 
-TEST(TextOut, LineOfTexts) {
-    text_out out = small_stream();
-    std::string name(100, 'n');
-    const char* const texts[] = {"-+", name.c_str(), ""};
-    out_line(out, texts, 3);
-    out_flush(out);
-    EXPECT_EQ(fake::out, "-+" + name + "\r\n");
-}
-
 TEST(TextOut, DeviceOutputGoesOutWithEveryCall) {
     text_out out = small_stream();
     fake::out_is_device = true;

@@ -129,12 +129,24 @@ list_status read_file_list(const char* path, name_table* file_names, char* buffe
     if (handle < 0) return LIST_NOT_OPENED;
     reader r{file_names, 0};
     list_status status = LIST_READ;
-    for (bool text_ended = false; !text_ended && status == LIST_READ;) {
-        int32_t count = sys_read(handle, buffer, size);
-        if (count < 0) status = LIST_NOT_READ;
-        if (count <= 0) break;
+    // The first bytes are gathered until three are in (or the text ends),
+    // so that a UTF-8 byte-order mark, which editors put at the very start,
+    // is seen whole: it is no part of the first name.
+    int32_t count = 0;
+    for (bool text_ended = false, first = true; !text_ended && status == LIST_READ;) {
+        int32_t got = sys_read(handle, buffer + count, static_cast<uint16_t>(size - count));
+        if (got < 0) status = LIST_NOT_READ;
+        if (got < 0) break;
+        count += got;
         const unsigned char* at = reinterpret_cast<const unsigned char*>(buffer);
-        const unsigned char* end = at + count;
+        if (first) {
+            if (count < 3 && got > 0) continue;
+            first = false;
+            if (count >= 3 && at[0] == 0xEF && at[1] == 0xBB && at[2] == 0xBF) at += 3;
+        }
+        if (count == 0) break;
+        const unsigned char* end = reinterpret_cast<const unsigned char*>(buffer) + count;
+        count = 0;
         while (at < end) {
             uint32_t room = r.free_bytes();
             if (room < 2) {

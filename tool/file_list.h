@@ -29,10 +29,11 @@ enum list_status : uint8_t {
 };
 
 // Reads the names of the file list at `path` into `file_names`, in file
-// order, each as its own copy, reading through `buffer` (`size` bytes, the
-// caller's): carriage returns are dropped, the text ends at the first
-// Ctrl-Z, and names are split at white space and zero bytes. The file is
-// closed again whatever happened; prints nothing.
+// order, each as its own copy, reading through `buffer` (`size` bytes, at
+// least 3, the caller's): a UTF-8 byte-order mark at the very start is
+// skipped, carriage returns are dropped, the text ends at the first Ctrl-Z,
+// and names are split at white space and zero bytes. The file is closed
+// again whatever happened; prints nothing.
 list_status read_file_list(const char* path, name_table* file_names, char* buffer, uint16_t size);
 
 // Blocks are asked for in this size; where that much is not to be had,

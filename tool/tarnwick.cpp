@@ -28,8 +28,9 @@ int16_t show_usage(text_out& out) {
 }
 
 int16_t print_failure(text_out& out, const char* text, const char* path) {
-    const char* const line[] = {text, path};
-    out_line(out, line, 2);
+    out_text(out, text);
+    out_text(out, path);
+    out_text(out, "\n");
     return 1;
 }
 
