@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# Runs the README's Makefile and CMake examples exactly as they stand there,
+# with the built tarnwick on the PATH and a stand-in for wlib that checks the
+# response file it is handed and writes it out as the "library".
+set -euo pipefail
+readme=$1
+tarnwick=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() { echo "readme examples: $*"; exit 1; }
+
+# The fenced block after the line "<!-- example: NAME -->".
+example() {
+    awk -v marker="<!-- example: $1 -->" '
+        $0 == marker { found = 1; next }
+        found && /^```/ { if (inside) exit; inside = 1; next }
+        inside { print }' "$readme"
+}
+
+mkdir -p "$work/bin"
+ln -s "$tarnwick" "$work/bin/tarnwick"
+cat > "$work/bin/wlib" <<'STAND_IN'
+#!/usr/bin/env bash
+# wlib -q -n LIBRARY @RESPONSE
+[ "$1" = -q ] && [ "$2" = -n ] && [ "${4:0:1}" = @ ] || { echo "wlib: unexpected arguments: $*"; exit 2; }
+want=$'-+startup.obj\r\n-+scanner.obj\r\n-+reader.obj\r\n'
+[ "$(cat "${4:1}")" = "${want%$'\n'}" ] || { echo "wlib: unexpected response file"; exit 2; }
+for name in startup.obj scanner.obj reader.obj; do [ -e "$name" ] || { echo "wlib: no $name here"; exit 2; }; done
+cp "${4:1}" "$3"
+STAND_IN
+chmod +x "$work/bin/wlib"
+export PATH="$work/bin:$PATH"
+
+project() {
+    mkdir -p "$work/$1"
+    printf 'startup.obj\nscanner.obj   reader.obj\n' > "$work/$1/objs.lst"
+    touch "$work/$1/startup.obj" "$work/$1/scanner.obj" "$work/$1/reader.obj"
+}
+
+project make
+example Makefile > "$work/make/Makefile"
+[ -s "$work/make/Makefile" ] || fail "no Makefile example in the README"
+make -s -C "$work/make" >/dev/null || fail "the Makefile example failed"
+[ -s "$work/make/mylib.lib" ] || fail "the Makefile example built no library"
+
+project cmake
+{ echo "cmake_minimum_required(VERSION 3.16)"; echo "project(mylib NONE)"; example CMakeLists.txt; } \
+    > "$work/cmake/CMakeLists.txt"
+grep -q add_custom_command "$work/cmake/CMakeLists.txt" || fail "no CMake example in the README"
+cmake -S "$work/cmake" -B "$work/cmake/build" >/dev/null || fail "the CMake example does not configure"
+cmake --build "$work/cmake/build" >/dev/null || fail "the CMake example failed"
+[ -s "$work/cmake/build/mylib.lib" ] || fail "the CMake example built no library"
+echo "readme examples: both ran"
