@@ -4,6 +4,17 @@
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
+# Compresses a file for installing as Debian wants manual pages and
+# changelogs: gzip -9, with no name or time inside, so each build makes the
+# same bytes.
+function(tarnwick_gzip from)
+  add_custom_command(OUTPUT ${from}.gz
+    COMMAND gzip -9n -c ${from} > ${from}.gz
+    DEPENDS ${from} VERBATIM)
+  get_filename_component(name ${from} NAME)
+  add_custom_target(gzip_${name} ALL DEPENDS ${from}.gz)
+endfunction()
+
 # The option module for other programs: its objects linked into one, in
 # which every name the header does not mark is made local, so that the
 # library defines its documented names and nothing else a program might
@@ -13,7 +24,7 @@ add_custom_command(
   OUTPUT ${options_object}
   COMMAND ${CMAKE_LINKER} -r -o ${options_object} $<TARGET_OBJECTS:tarnwick_options>
   COMMAND ${CMAKE_OBJCOPY} --localize-hidden ${options_object}
-  DEPENDS $<TARGET_OBJECTS:tarnwick_options>
+  DEPENDS tarnwick_options $<TARGET_OBJECTS:tarnwick_options>
   COMMAND_EXPAND_LISTS
   VERBATIM)
 set_source_files_properties(${options_object} PROPERTIES EXTERNAL_OBJECT TRUE GENERATED TRUE)
@@ -26,7 +37,8 @@ target_include_directories(tarnwick_options_library INTERFACE
 install(TARGETS tarnwick RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(TARGETS tarnwick_options_library EXPORT tarnwickTargets ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
 install(FILES options/options.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/tarnwick)
-install(FILES ${CMAKE_BINARY_DIR}/doc/tarnwick.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+tarnwick_gzip(${CMAKE_BINARY_DIR}/doc/tarnwick.1)
+install(FILES ${CMAKE_BINARY_DIR}/doc/tarnwick.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES LICENSE README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 set(config_dir ${CMAKE_INSTALL_LIBDIR}/cmake/tarnwick)

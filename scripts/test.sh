@@ -7,7 +7,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/needs.sh
-install_missing cmake g++ make binutils pkgconf libgtest-dev dosbox dosfstools clang libclang-rt-dev man-db groff-base mandoc
+install_missing cmake g++ make binutils pkgconf libgtest-dev dosbox dosfstools clang libclang-rt-dev man-db groff-base mandoc dpkg-dev lintian
 jobs=$(nproc)
 
 for preset in default sanitize; do

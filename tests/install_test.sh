@@ -11,7 +11,7 @@ prefix=$(mktemp -d)
 trap 'rm -rf "$prefix"' EXIT
 cmake --install "$build" --prefix "$prefix" >/dev/null
 
-for file in bin/tarnwick share/man/man1/tarnwick.1 include/tarnwick/options.h \
+for file in bin/tarnwick share/man/man1/tarnwick.1.gz include/tarnwick/options.h \
         lib/libtarnwick-options.a lib/cmake/tarnwick/tarnwickConfig.cmake lib/pkgconfig/tarnwick-options.pc \
         share/doc/tarnwick/LICENSE; do
     [ -e "$prefix/$file" ] || { echo "not installed: $file"; exit 1; }
@@ -19,18 +19,20 @@ done
 printf 'a.obj b.obj\n' > "$prefix/objs.lst"
 [ "$(cd "$prefix" && bin/tarnwick -w objs.lst)" = $'-+a.obj\r\n-+b.obj\r' ] || { echo "installed tarnwick misbehaves"; exit 1; }
 
-# The manual page renders, and neither man nor groff nor mandoc warns.
+# The manual page, compressed, renders, and neither man nor groff nor
+# mandoc warns.
+page=$prefix/share/man/man1/tarnwick.1.gz
 if command -v man >/dev/null; then
-    rendered=$(MANWIDTH=80 man --warnings=w -l "$prefix/share/man/man1/tarnwick.1" 2>"$prefix/man.err")
+    rendered=$(MANWIDTH=80 man --warnings=w -l "$page" 2>"$prefix/man.err")
     [ ! -s "$prefix/man.err" ] || { echo "man warns:"; cat "$prefix/man.err"; exit 1; }
     grep -q "Unable to open the file" <<<"$rendered" || { echo "man page renders without its messages"; exit 1; }
 fi
 if command -v groff >/dev/null; then
-    groff -man -ww -z "$prefix/share/man/man1/tarnwick.1" 2>"$prefix/groff.err"
+    gzip -dc "$page" | groff -man -ww -z 2>"$prefix/groff.err"
     [ ! -s "$prefix/groff.err" ] || { echo "groff warns:"; cat "$prefix/groff.err"; exit 1; }
 fi
 if command -v mandoc >/dev/null; then
-    mandoc -T lint -W warning "$prefix/share/man/man1/tarnwick.1"
+    mandoc -T lint -W warning "$page"
 fi
 
 # The library's global symbols are its documented names, and nothing else.
