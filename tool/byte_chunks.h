@@ -16,3 +16,14 @@ inline uint16_t bytes_before_first_below(byte_chunk c, unsigned limit) {
     byte_chunk flags = (c - ones * limit) & ~c & (ones << 7);
     return flags == 0 ? CHUNK : static_cast<uint16_t>(__builtin_ctzl(flags) / 8);
 }
+
+// Copies one whole chunk from `from` to `to` and returns how many of its
+// bytes come before the first byte below `limit`: the bytes the caller keeps
+// (the rest land past them, to be written over). Both sides need CHUNK bytes
+// of room.
+inline uint16_t copy_chunk_run(char* to, const void* from, unsigned limit) {
+    byte_chunk c;
+    __builtin_memcpy(&c, from, CHUNK);
+    __builtin_memcpy(to, &c, CHUNK);
+    return bytes_before_first_below(c, limit);
+}

@@ -70,10 +70,7 @@ struct reader {
             // 0x21 (the chunk goes whole; bytes past that one are written
             // over later, and the block's slack has room for them).
             if (stop - at >= CHUNK) {
-                byte_chunk c;
-                __builtin_memcpy(&c, at, CHUNK);
-                __builtin_memcpy(to, &c, CHUNK);
-                uint16_t run = bytes_before_first_below(c, 0x21);
+                uint16_t run = copy_chunk_run(to, at, 0x21);
                 to += run;
                 at += run;
                 if (run == CHUNK) continue;

@@ -30,10 +30,7 @@ void write_lines(text_out& out, const char* names, const char* end, const char* 
         to += prefix_size;
         for (;;) {
             if (limit - to < 2 * CHUNK) to = out_full_block(out, to);
-            byte_chunk c;
-            __builtin_memcpy(&c, names, CHUNK);
-            __builtin_memcpy(to, &c, CHUNK);
-            uint16_t run = bytes_before_first_below(c, 1);
+            uint16_t run = copy_chunk_run(to, names, 1);
             to += run;
             names += run;
             if (run < CHUNK) break;
