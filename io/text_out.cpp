@@ -7,10 +7,14 @@ text_out text_out_on(int16_t handle, char* block, uint16_t size) {
     return text_out{handle, block, size, 0, -1, false};
 }
 
-static void write_block(text_out& out) {
+namespace {
+
+void write_block(text_out& out) {
     if (out.used > 0 && !out.failed && !sys_write(out.handle, out.block, out.used)) out.failed = true;
     out.used = 0;
 }
+
+}  // namespace
 
 char* out_start(text_out& out) {
     if (out.device < 0) out.device = sys_is_device(out.handle) ? 1 : 0;
@@ -32,7 +36,7 @@ void out_end(text_out& out, char* to) {
 namespace {
 
 char* put(text_out& out, char* to, char c) {
-    to = out_room(out, to, 1);
+    if (to == out.block + out.size) to = out_full_block(out, to);
     *to++ = c;
     return to;
 }

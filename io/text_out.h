@@ -4,7 +4,8 @@
 #pragma once
 #include <stdint.h>
 
-// The smallest block a stream takes; also the most room out_room gives.
+// The smallest block a stream takes: room for a writer that builds a few
+// chunks at a time in the block itself.
 constexpr uint16_t TEXT_OUT_MIN_BLOCK = 64;
 
 struct text_out {
@@ -28,13 +29,10 @@ void out_text(text_out& out, const char* text);
 bool out_flush(text_out& out);
 
 // For a writer that builds its bytes in the block itself, with no line-end
-// translation: out_start gives the place to write at, out_room makes sure
-// that `count` bytes (at most TEXT_OUT_MIN_BLOCK) fit from `to` on, writing
-// the block out first where they do not (and then returns the new place),
-// and out_end takes everything written up to `to` into the stream.
+// translation: out_start gives the place to write at, out_full_block writes
+// out everything up to `to` and gives the block's start as the new place
+// (the writer calls it before the room left would run out), and out_end
+// takes everything written up to `to` into the stream.
 char* out_start(text_out& out);
 char* out_full_block(text_out& out, char* to);
-inline char* out_room(text_out& out, char* to, uint16_t count) {
-    return out.block + out.size - to < count ? out_full_block(out, to) : to;
-}
 void out_end(text_out& out, char* to);

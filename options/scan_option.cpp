@@ -34,14 +34,14 @@ int16_t scan_option(int16_t word_count, char* const words[], const char* letters
         option_index = 1;
         option_cursor = nullptr;
     }
-    if (option_cursor != nullptr && (words != cursor_words || option_index != cursor_index ||
-                                     option_index >= word_count || words[option_index] != cursor_word))
-        option_cursor = nullptr;
     if (option_index >= word_count) {
         option_cursor = nullptr;
         step_index();
         return OPT_END;
     }
+    if (option_cursor != nullptr &&
+        (words != cursor_words || option_index != cursor_index || words[option_index] != cursor_word))
+        option_cursor = nullptr;
     if (option_cursor == nullptr) {
         char* word = words[option_index];
         if (word == nullptr) {

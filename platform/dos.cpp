@@ -10,6 +10,12 @@ extern "C" char __bss_start[], _end[];
 extern "C" const uint8_t __psp[256];  // the PSP, at offset 0 of the segment
 extern "C" [[noreturn]] void dos_start(uint32_t stack_top);
 
+// The stack's room below its top; names memory ends there. A macro, as the
+// entry code below tests for it too.
+#define STACK_ROOM 2048
+#define TEXT_OF(x) AS_TEXT(x)
+#define AS_TEXT(x) #x
+
 // Entry: DOS leaves CS = DS = ES = SS = the PSP's segment.
 //
 // The first instructions must run on any x86: the rest of the program is
@@ -74,7 +80,7 @@ asm(".section .text.com_entry,\"ax\"\n"
     "    jbe .Lstack_placed\n"
     "    movl %eax, %esp\n"
     ".Lstack_placed:\n"
-    "    cmpl $_end + 2048, %esp\n"      // STACK_ROOM below
+    "    cmpl $_end + " TEXT_OF(STACK_ROOM) ", %esp\n"
     "    jae .Lroom\n"
     "    movw $.Lno_room_text, %dx\n"
     "    jmp .Lsay_and_end\n"
@@ -103,9 +109,6 @@ bool dos(uint16_t& ax, uint16_t bx, uint16_t cx, uint16_t& dx) {
 
 uint16_t offset_of(const void* p) { return static_cast<uint16_t>(reinterpret_cast<uintptr_t>(p)); }
 
-// Names memory runs from the end of the bss up to this far below the stack;
-// the start-up ends the program where not even this much is left.
-constexpr uint16_t STACK_ROOM = 2048;
 char* heap_next = nullptr;
 char* heap_limit = nullptr;
 
@@ -165,11 +168,10 @@ int16_t split_tail() {
 }  // namespace
 
 extern "C" __attribute__((used)) void dos_start(uint32_t stack_top) {
-    // The entry code put the stack at the top of the program's memory;
-    // names memory runs from the bss up to STACK_ROOM below it.
+    // The entry code put the stack at the top of the program's memory, at
+    // least STACK_ROOM above the bss; names memory runs up to the room.
     heap_next = _end;
-    uint32_t end = reinterpret_cast<uintptr_t>(_end);
-    heap_limit = reinterpret_cast<char*>(stack_top > end + STACK_ROOM ? stack_top - STACK_ROOM : end);
+    heap_limit = reinterpret_cast<char*>(stack_top - STACK_ROOM);
     find_program_path();
     int16_t count = split_tail();
     // Reads of a floppy's sectors, and output in DOS's own 512-byte blocks.

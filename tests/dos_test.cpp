@@ -11,6 +11,7 @@
 #include <string>
 
 #include "cases.h"
+#include "reference_split.h"
 #include "run_program.h"
 
 namespace {
@@ -26,13 +27,6 @@ std::vector<std::string> numbered_names(const std::string& stem, int count) {
     std::vector<std::string> names;
     for (int i = 0; i < count; ++i) names.push_back(stem + std::to_string(i) + ".obj");
     return names;
-}
-
-// The Borland-style response for a list of names.
-std::string borland_response(const std::vector<std::string>& names) {
-    std::string out;
-    for (size_t i = 0; i < names.size(); ++i) out += "-+" + names[i] + (i + 1 < names.size() ? " &\r\n" : "\r\n");
-    return out;
 }
 
 std::string list_of(const std::vector<std::string>& names) {
@@ -53,9 +47,9 @@ std::vector<dos_case> generated_cases() {
     std::vector<std::string> two_thousand = numbered_names("m", 2000), hundred = numbered_names("m", 100);
     const std::string no_memory = "Not enough memory to read the file: objs.lst\r\n";
     return {
-        {generated("two thousand names", list_of(two_thousand), borland_response(two_thousand), 0), 0},
+        {generated("two thousand names", list_of(two_thousand), reference_response(two_thousand), 0), 0},
         {generated("names beyond the program's memory", list_of(numbered_names("module", 9000)), no_memory, 1), 0},
-        {generated("a 24 KB block holds a hundred names", list_of(hundred), borland_response(hundred), 0), 608},
+        {generated("a 24 KB block holds a hundred names", list_of(hundred), reference_response(hundred), 0), 608},
         {generated("a 24 KB block does not hold two thousand", list_of(two_thousand), no_memory, 1), 608},
         {generated("a 4 KB block is too small to run in", list_of(hundred),
                    "Not enough memory to run TARNWICK.\r\n", 1), 628},
@@ -111,13 +105,9 @@ std::string full_disk_batch(dos_run& r) {
     }
     mkdir((r.root + "/FULLDISK").c_str(), 0755);
     write_file(r.root + "/FULLDISK/FILLER.BIN", std::string(350000, 'x'));
-    std::string full_disk_list;
-    for (int i = 0; i < 2500; ++i) {
-        std::string name = "module" + std::to_string(i) + ".obj";
-        full_disk_list += name + "\r\n";
-        full_disk_response += "-+" + name + (i < 2499 ? " &\r\n" : "\r\n");
-    }
-    write_file(r.root + "/FULLDISK/objs.lst", full_disk_list);
+    std::vector<std::string> names = numbered_names("module", 2500);
+    full_disk_response = reference_response(names);
+    write_file(r.root + "/FULLDISK/objs.lst", list_of(names));
     return "IMGMOUNT A C:\\FULL.IMG -t floppy\r\nCD \\FULLDISK\r\nCOPY FILLER.BIN A:\\ > NUL\r\n"
            "C:\\TARNWICK.COM objs.lst > A:\\OUT.TXT\r\n" + record_status("FULL") +
            "C:\\TARNWICK.COM objs.lst > OUT.TXT\r\n" + record_status("ROOM", "ROOM.TXT");

@@ -29,7 +29,7 @@ struct one_block {
     }
 };
 
-TEST(WriteResponse, NamesOfEveryLengthAcrossBlocks) {
+TEST(WriteResponse, NamesOfEveryLengthAcrossTheStreamsBlocks) {
     std::vector<std::string> names;
     for (size_t length = 1; length < 150; length += 3) names.emplace_back(length, static_cast<char>('a' + length % 26));
     one_block list(names);

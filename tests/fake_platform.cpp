@@ -50,10 +50,7 @@ void reset() {
     out_writes = 0;
 }
 
-release_at_exit::~release_at_exit() {
-    for (void* b : blocks) std::free(b);
-    blocks.clear();
-}
+release_at_exit::~release_at_exit() { reset(); }
 
 void add_file(const std::string& path, const std::string& bytes, size_t fail_after) {
     files[path] = file{bytes, fail_after};

@@ -146,10 +146,6 @@ INSTANTIATE_TEST_SUITE_P(
                     failure_case{"no memory", true, fake::NEVER, 30, LIST_NO_MEMORY}),
     case_name());
 
-}  // namespace
-
-namespace {
-
 // Block sizes for unfinished names near the 32-bit limits: a name of more
 // than 2^31 bytes once made the doubled size wrap to a block too small for
 // it.
@@ -159,7 +155,7 @@ TEST(SizeNewBlock, NeverWrapsAndRefusesWhatCannotBeHeld) {
         bool held;
         uint32_t size_at_least;
     };
-    const uint32_t most = UINT32_MAX - sizeof(name_block) - sizeof(uintptr_t);
+    const uint32_t most = UINT32_MAX - sizeof(name_block) - NAME_BLOCK_SLACK;
     for (const sizing& c : {sizing{0, 7, true, BLOCK_REQUEST}, sizing{1000000, 32768, true, 2065538},
                             sizing{0x80000000u, 32768, true, most}, sizing{0xFFFF0000u, 32768, true, most},
                             sizing{most - 2, 1, true, most}, sizing{most - 1, 1, false, 0},

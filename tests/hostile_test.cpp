@@ -32,9 +32,7 @@ using Hostile = hostile;
 // The response the reader and writer must make of arbitrary bytes.
 std::string expected_response(const std::string& bytes) {
     std::vector<std::string> names = reference_split(bytes);
-    std::string out;
-    for (size_t i = 0; i < names.size(); ++i) out += "-+" + names[i] + (i + 1 < names.size() ? " &\r\n" : "\r\n");
-    return names.empty() ? "No names in the file: objs.lst\r\n" : out;
+    return names.empty() ? "No names in the file: objs.lst\r\n" : reference_response(names);
 }
 
 TEST_F(Hostile, OneMebibyteName) {

@@ -21,19 +21,19 @@ constexpr uint8_t LOW_CLASSES[0x21] = {
 
 byte_class class_of(unsigned char c) { return c > 0x20 ? NAME_BYTE : static_cast<byte_class>(LOW_CLASSES[c]); }
 
-
 struct reader {
     name_table* names;
     uint32_t unfinished_length;  // bytes of the name being read, at the end of the last block
 
-    // Bytes free in the last block after the open name.
+    // Bytes free in the last block after the unfinished name.
     uint32_t free_bytes() const {
         const name_block* last = names->last;
         return last == nullptr ? 0 : last->size - last->used - unfinished_length;
     }
 
-    // Starts a new block with the open name moved into it: large enough for
-    // `coming` more bytes where memory allows, at least for one more byte.
+    // Starts a new block with the unfinished name moved into it: large
+    // enough for `coming` more bytes where memory allows, at least for one
+    // more byte.
     bool new_block(uint32_t coming) {
         block_request request;
         if (!size_new_block(unfinished_length, coming, &request)) return false;
@@ -109,9 +109,8 @@ struct reader {
 }  // namespace
 
 bool size_new_block(uint32_t unfinished_length, uint32_t coming, block_request* request) {
-    // The whole request, block header and the readable word past the bytes
-    // included, must stay a 32-bit size; every sum below is tested before
-    // it is made.
+    // The whole request, block header and slack included, must stay a
+    // 32-bit size; every sum below is tested before it is made.
     constexpr uint32_t MOST = UINT32_MAX - sizeof(name_block) - NAME_BLOCK_SLACK, HALF = MOST / 2;
     if (unfinished_length > MOST - 2) return false;
     uint32_t wanted = unfinished_length + coming;
@@ -132,8 +131,10 @@ list_status read_file_list(const char* path, name_table* file_names, char* buffe
     int32_t count = 0;
     for (bool text_ended = false, first = true; !text_ended && status == LIST_READ;) {
         int32_t got = sys_read(handle, buffer + count, static_cast<uint16_t>(size - count));
-        if (got < 0) status = LIST_NOT_READ;
-        if (got < 0) break;
+        if (got < 0) {
+            status = LIST_NOT_READ;
+            break;
+        }
         count += got;
         const unsigned char* at = reinterpret_cast<const unsigned char*>(buffer);
         if (first) {

@@ -46,9 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     text_out out = text_out_on(STDOUT_HANDLE, fake::out_block, fake::SMALL_OUT_BLOCK);
     write_response(out, table, response_style{false, false});
     out_flush(out);
-    std::string lines;
-    for (size_t i = 0; i < want.size(); ++i) lines += "-+" + want[i] + (i + 1 < want.size() ? " &\r\n" : "\r\n");
-    if (fake::out != lines) {
+    if (fake::out != reference_response(want)) {
         std::fprintf(stderr, "the lines written differ from the names read\n");
         std::abort();
     }
