@@ -50,15 +50,12 @@ program_result run_program(const std::string& program, const std::vector<std::st
             close(ends[0]);
             out = ends[1];
         }
-        if (options.memory_limit > 0) {
-            struct rlimit limit = {static_cast<rlim_t>(options.memory_limit), static_cast<rlim_t>(options.memory_limit)};
-            setrlimit(RLIMIT_AS, &limit);
-        }
-        if (options.file_size_limit > 0) {
-            struct rlimit limit = {static_cast<rlim_t>(options.file_size_limit),
-                                   static_cast<rlim_t>(options.file_size_limit)};
-            setrlimit(RLIMIT_FSIZE, &limit);
-        }
+        auto limit = [](int resource, long bytes) {
+            struct rlimit both = {static_cast<rlim_t>(bytes), static_cast<rlim_t>(bytes)};
+            if (bytes > 0) setrlimit(resource, &both);
+        };
+        limit(RLIMIT_AS, options.memory_limit);
+        limit(RLIMIT_FSIZE, options.file_size_limit);
         dup2(in, 0);
         dup2(out, 1);
         dup2(err, 2);
