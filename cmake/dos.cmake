@@ -1,11 +1,12 @@
 # TARNWICK.COM: the shared code and the DOS platform layer, built with the
 # machine's own g++ for 16-bit real mode into a flat .COM image.
-# Link-time optimisation keeps the program under 4 KB.
+# Link-time optimisation, and strings packed without the alignment that
+# vector code would want, keep the program under 4 KB.
 set(TARNWICK_DOS_FLAGS
   -m16 -march=i386 -Os -flto -ffreestanding -fno-exceptions -fno-rtti -nostdlib
   -std=c++17 -fno-pie -no-pie -fno-stack-protector -fno-threadsafe-statics
   -fno-asynchronous-unwind-tables -fno-unwind-tables -fomit-frame-pointer
-  -mregparm=3 -mpreferred-stack-boundary=2 -fno-jump-tables
+  -mregparm=3 -mpreferred-stack-boundary=2 -fno-jump-tables -malign-data=abi
   -ffunction-sections -fdata-sections -Wall -Wextra
   -Wl,--gc-sections -Wl,--build-id=none -Wl,--no-warn-rwx-segments)
 set(TARNWICK_DOS_SOURCES

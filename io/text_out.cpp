@@ -3,8 +3,8 @@
 
 #include "../platform/platform.h"
 
-text_out text_out_on(int16_t handle, char* block, uint16_t size) {
-    return text_out{handle, block, size, 0, -1, false};
+text_out text_out_on(int16_t handle, char* block, uint16_t size, bool crlf) {
+    return text_out{handle, block, size, 0, -1, false, crlf};
 }
 
 namespace {
@@ -43,7 +43,7 @@ char* put(text_out& out, char* to, char c) {
 
 char* copy_text(text_out& out, char* to, const char* text) {
     for (char c; (c = *text++) != '\0';) {
-        if (c == '\n') to = put(out, to, '\r');
+        if (c == '\n' && out.crlf) to = put(out, to, '\r');
         to = put(out, to, c);
     }
     return to;

@@ -1,5 +1,6 @@
-// An output handle as a DOS text stream: every line feed goes out as
-// carriage return and line feed. Buffered in a block that the caller owns,
+// An output handle as a text stream: every line feed goes out as carriage
+// return and line feed (the DOS text rule), or as itself where the caller
+// asks for plain line feeds. Buffered in a block that the caller owns,
 // except on a character device, where each call's text goes out at once.
 #pragma once
 #include <stdint.h>
@@ -15,10 +16,12 @@ struct text_out {
     uint16_t used;  // bytes of it waiting to be written
     int8_t device;  // 1 a character device, 0 not, -1 not asked yet
     bool failed;  // a write failed since the last out_flush
+    bool crlf;  // a line feed goes out as CR LF
 };
 
-// A stream on `handle` over `block`, `size` bytes (at least TEXT_OUT_MIN_BLOCK).
-text_out text_out_on(int16_t handle, char* block, uint16_t size);
+// A stream on `handle` over `block`, `size` bytes (at least
+// TEXT_OUT_MIN_BLOCK), writing line feeds as CR LF unless `crlf` is false.
+text_out text_out_on(int16_t handle, char* block, uint16_t size, bool crlf = true);
 
 // Writes a zero-terminated text (a null pointer writes nothing).
 void out_text(text_out& out, const char* text);

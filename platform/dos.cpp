@@ -112,25 +112,34 @@ uint16_t offset_of(const void* p) { return static_cast<uint16_t>(reinterpret_cas
 char* heap_next = nullptr;
 char* heap_limit = nullptr;
 
-uint8_t peek(uint16_t segment, uint32_t offset) {
-    uint8_t value;
-    asm volatile("movw %w1, %%fs\n\tmovb %%fs:(%2), %0" : "=q"(value) : "r"(segment), "r"(offset) : "memory");
-    return value;
-}
-
 // The program's path follows the environment strings (DOS 3.0 and later):
-// after the empty string that ends them, a word count, then the path.
+// after the empty string that ends them, a word count, then the path. The
+// environment is another segment, read through FS; the search gives up
+// after 32 KB, the most an environment holds.
 char program_path[128];
 void find_program_path() {
     uint16_t ax = 0x3000, dx = 0;
     dos(ax, 0, 0, dx);
     if ((ax & 0xFF) < 3) return;
     uint16_t environment = static_cast<uint16_t>(__psp[0x2C] | __psp[0x2D] << 8);
-    uint32_t at = 0;
-    while (at < 0x8000 && (peek(environment, at) != 0 || peek(environment, at + 1) != 0)) ++at;
-    at += 4;
-    for (uint16_t i = 0; i < sizeof program_path - 1; ++i, ++at)
-        if ((program_path[i] = static_cast<char>(peek(environment, at))) == '\0') break;
+    char* to = program_path;
+    asm volatile("    movw %[environment], %%fs\n"
+                 "    xorw %%si, %%si\n"
+                 "1:  cmpw $0, %%fs:(%%si)\n"
+                 "    je 2f\n"
+                 "    incw %%si\n"
+                 "    jns 1b\n"
+                 "    jmp 3f\n"
+                 "2:  addw $4, %%si\n"
+                 "    movw $127, %%cx\n"  // the last byte stays the zero
+                 "4:  lodsb %%fs:(%%si), %%al\n"
+                 "    stosb\n"
+                 "    testb %%al, %%al\n"
+                 "    loopnz 4b\n"
+                 "3:\n"
+                 : "+D"(to)
+                 : [environment] "r"(environment)
+                 : "si", "cx", "ax", "cc", "memory");
 }
 
 // The command tail (PSP 0x80: its length, then the text) split at spaces and
@@ -176,7 +185,7 @@ extern "C" __attribute__((used)) void dos_start(uint32_t stack_top) {
     int16_t count = split_tail();
     // Reads of a floppy's sectors, and output in DOS's own 512-byte blocks.
     static char read_block[1024], out_block[512];
-    int16_t status = tarnwick_main(count, words, tarnwick_buffers{read_block, sizeof read_block, out_block, sizeof out_block});
+    int16_t status = tarnwick_main(count, words, tarnwick_buffers{read_block, sizeof read_block, out_block, sizeof out_block, true});
     uint16_t ax = static_cast<uint16_t>(0x4C00 | (status & 0xFF)), dx = 0;
     dos(ax, 0, 0, dx);
     for (;;) {
@@ -189,13 +198,15 @@ int16_t sys_open(const char* path) {
 }
 
 int32_t sys_read(int16_t handle, char* buffer, uint16_t size) {
-    // The NUL device is empty. Real DOS says so by reading no bytes, but
-    // DOSBox's fills the buffer with zeros forever.
-    uint16_t ax = 0x4400, dx = 0;
-    if (!dos(ax, handle, 0, dx) && (dx & 0x84) == 0x84) return 0;
-    ax = 0x3F00;
-    dx = offset_of(buffer);
-    return dos(ax, handle, size, dx) ? -1 : ax;
+    uint16_t ax = 0x3F00, dx = offset_of(buffer);
+    if (dos(ax, handle, size, dx)) return -1;
+    // A device with nothing to read can still report a full read of zero
+    // bytes, every time: DOSBox's NUL, and PRN and LPT1-3 under DOSBox and
+    // FreeDOS alike. Zero bytes are no text a user types or a device sends
+    // as names, so a device read of nothing else is the end of the text.
+    uint16_t zeros = 0;
+    while (zeros < ax && buffer[zeros] == '\0') ++zeros;
+    return zeros == ax && sys_is_device(handle) ? 0 : ax;
 }
 
 void sys_close(int16_t handle) {

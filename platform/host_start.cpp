@@ -17,7 +17,7 @@ int main(int argc, char** argv) {
     // The tool counts words in 16 bits; words past that could never be its
     // file-list word.
     int16_t count = argc > INT16_MAX ? INT16_MAX : static_cast<int16_t>(argc);
-    int16_t status = tarnwick_main(count, argv, tarnwick_buffers{read_block, sizeof read_block, out_block, sizeof out_block});
+    int16_t status = tarnwick_main(count, argv, tarnwick_buffers{read_block, sizeof read_block, out_block, sizeof out_block, false});
     // Names memory is never released; the process ends at once, as on DOS.
     _exit(status & 0xFF);
 }

@@ -82,8 +82,12 @@ std::vector<e2e_case> load_cases(const std::string& path) {
 
 std::vector<e2e_case> cases_for(const std::string& path, const std::string& platform) {
     std::vector<e2e_case> chosen;
-    for (const e2e_case& c : load_cases(path))
-        if (c.where == "both" || c.where == platform) chosen.push_back(c);
+    for (const e2e_case& c : load_cases(path)) {
+        bool holds = c.where == "all";
+        std::stringstream names(c.where);
+        for (std::string name; !holds && std::getline(names, name, ',');) holds = name == platform;
+        if (holds) chosen.push_back(c);
+    }
     return chosen;
 }
 

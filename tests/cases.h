@@ -16,7 +16,8 @@ struct e2e_case {
 
 // Reads the table; a malformed line fails the test that loads it.
 std::vector<e2e_case> load_cases(const std::string& path);
-// The cases for one platform: "host" or "dos" (and every "both" case).
+// The cases for one platform, "linux", "dos" or "windows": the rows that
+// name it and every "all" row.
 std::vector<e2e_case> cases_for(const std::string& path, const std::string& platform);
 // Undoes the table's escapes.
 std::string unescape(const std::string& text);

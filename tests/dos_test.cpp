@@ -141,7 +141,8 @@ const dos_run& run_all() {
         }
         batch += full_disk_batch(r);
         write_file(r.root + "/RUN.BAT", batch + "EXIT\r\n");
-        write_file(r.root + "/dosbox.conf", "[sdl]\nfullscreen=false\n[cpu]\ncycles=max\n[dos]\nkeyboardlayout=none\n");
+        write_file(r.root + "/dosbox.conf", "[sdl]\nfullscreen=false\n[cpu]\ncycles=max\n[dos]\nkeyboardlayout=none\n"
+                                               "[serial]\nserial3=dummy\nserial4=dummy\n");
         // DOSBox may ignore SIGTERM while the program inside it hangs, so
         // SIGKILL follows after a short grace.
         std::string command = "cd '" + r.root + "' && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " +

@@ -60,13 +60,15 @@ struct run_result {
     std::string out, err;
 };
 
-run_result run_tool(std::vector<std::string> texts) {
+// Runs the driver as the DOS start-up does (standard error in CR LF too),
+// or as the Linux one does with `err_crlf` false.
+run_result run_tool(std::vector<std::string> texts, bool err_crlf = true) {
     texts.insert(texts.begin(), "tarnwick");
     std::vector<char*> words;
     for (std::string& t : texts) words.push_back(&t[0]);
     words.push_back(nullptr);
     option_index = 0;
-    tarnwick_buffers buffers{fake::read_block, fake::SMALL_READ_BLOCK, fake::out_block, fake::SMALL_OUT_BLOCK};
+    tarnwick_buffers buffers{fake::read_block, fake::SMALL_READ_BLOCK, fake::out_block, fake::SMALL_OUT_BLOCK, err_crlf};
     int status = tarnwick_main(static_cast<int16_t>(texts.size()), words.data(), buffers);
     EXPECT_EQ(fake::open_handles(), 0);
     return {status, fake::out, fake::err};
@@ -89,6 +91,8 @@ TEST(TarnwickMain, MessagesAndStatuses) {
              driver_case{"read fails", {"a.lst"}, "x y", 2, fake::NEVER, "Unable to read the file: a.lst\r\n", none, 1},
              driver_case{"no memory", {"a.lst"}, "x y", fake::NEVER, 30, "Not enough memory to read the file: a.lst\r\n", none, 1},
              driver_case{"no names", {"a.lst"}, " \r\n", fake::NEVER, fake::NEVER, "No names in the file: a.lst\r\n", none, 1},
+             driver_case{"UTF-16", {"a.lst"}, "\xff\xfe" "a", fake::NEVER, fake::NEVER,
+                         "UTF-16 text, not plain text, in the file: a.lst\r\n", none, 1},
              driver_case{"words after", {"a.lst", "-m", "b"}, "x", fake::NEVER, fake::NEVER, "-+x\r\n",
                          "Ignored after the file list: -m b\r\n", 0},
          }) {
@@ -113,6 +117,16 @@ TEST(TarnwickMain, AFailedWriteEndsWithStatusOneAndAMessage) {
         run_result r = run_tool({"a.lst"});
         EXPECT_EQ(r.status, 1) << room;
         EXPECT_EQ(r.err, "Unable to write the response file\r\n") << room;
+    }
+}
+
+TEST(TarnwickMain, StandardErrorTakesTheStartUpsLineEnds) {
+    for (bool err_crlf : {true, false}) {
+        fake::reset();
+        fake::add_file("a.lst", "x\n");
+        run_result r = run_tool({"a.lst", "-m"}, err_crlf);
+        EXPECT_EQ(r.out, "-+x\r\n") << "the response keeps CR LF";
+        EXPECT_EQ(r.err, err_crlf ? "Ignored after the file list: -m\r\n" : "Ignored after the file list: -m\n");
     }
 }
 

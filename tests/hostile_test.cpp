@@ -99,7 +99,7 @@ TEST_F(Hostile, FullDevice) {
                                full_case{"", {}}}) {
         program_result r = run(c.list, c.words, to_full);
         EXPECT_EQ(r.status, 1) << c.list;
-        EXPECT_EQ(r.err, "Unable to write the response file\r\n") << c.list;
+        EXPECT_EQ(r.err, "Unable to write the response file\n") << c.list;
     }
 }
 
@@ -110,7 +110,7 @@ TEST_F(Hostile, ClosedPipe) {
     for (int i = 0; i < 100000; ++i) list += "name" + std::to_string(i) + "\n";
     program_result r = run(list, {"objs.lst"}, closed);
     EXPECT_EQ(r.status, 1) << "not ended by a signal, and not a success";
-    EXPECT_EQ(r.err, "Unable to write the response file\r\n");
+    EXPECT_EQ(r.err, "Unable to write the response file\n");
 }
 
 TEST_F(Hostile, FileSizeLimit) {
@@ -124,7 +124,7 @@ TEST_F(Hostile, FileSizeLimit) {
     limited.file_size_limit = 1024;
     program_result r = run(list, {"-m", "objs.lst"}, limited);
     EXPECT_EQ(r.status, 1) << "not ended by SIGXFSZ, and not a success";
-    EXPECT_EQ(r.err, "Unable to write the response file\r\n");
+    EXPECT_EQ(r.err, "Unable to write the response file\n");
 }
 
 TEST_F(Hostile, MemoryRunningOut) {

@@ -24,6 +24,11 @@ for text in "$lsm" "$unpacked"/DOC/TARNWICK/*.TXT; do
     lines=$(wc -l <"$text")
     [ "$(grep -c $'\r$' "$text")" -eq "$lines" ] || fail "$text has line ends other than CR LF"
 done
+# TYPE on an 80-column screen wraps a line of 80 mid-word.
+for text in "$unpacked"/DOC/TARNWICK/*.TXT; do
+    wide=$(tr -d '\r' <"$text" | awk 'length($0) > 79 { print NR ": " length($0) " columns" }')
+    [ -z "$wide" ] || fail "lines of ${text##*/} wider than 79 columns: $wide"
+done
 [ "$(head -n 1 "$lsm" | tr -d '\r')" = "Begin3" ] || fail "the LSM does not open with Begin3"
 [ "$(tail -n 1 "$lsm" | tr -d '\r')" = "End" ] || fail "the LSM does not close with End"
 for field in Title Version Entered-date Description Keywords Author Maintained-by Platforms Copying-policy; do

@@ -27,9 +27,24 @@ want=$'-+startup.obj\r\n-+scanner.obj\r\n-+reader.obj\r\n'
 [ "$(cat "${4:1}")" = "${want%$'\n'}" ] || { echo "wlib: unexpected response file"; exit 2; }
 for name in startup.obj scanner.obj reader.obj; do [ -e "$name" ] || { echo "wlib: no $name here"; exit 2; }; done
 cp "${4:1}" "$3"
+echo "$3" >> "$WLIB_RUNS"
 STAND_IN
 chmod +x "$work/bin/wlib"
 export PATH="$work/bin:$PATH"
+export WLIB_RUNS=$work/wlib-runs
+
+# Builds with the example's own tool ($1: make or cmake), then again after
+# touching a module: the librarian must run again, or the library is stale.
+rebuilds_after_touch() {
+    local build=$1 runs
+    : > "$WLIB_RUNS"
+    $build >/dev/null || fail "the $2 example failed"
+    sleep 1  # a new modification time, whatever the file system's resolution
+    touch "$3/scanner.obj"
+    $build >/dev/null || fail "the $2 example failed on its rebuild"
+    runs=$(wc -l < "$WLIB_RUNS")
+    [ "$runs" -eq 2 ] || fail "the $2 example ran the librarian $runs times for a build and a rebuild after a module changed"
+}
 
 project() {
     mkdir -p "$work/$1"
@@ -40,7 +55,7 @@ project() {
 project make
 example Makefile > "$work/make/Makefile"
 [ -s "$work/make/Makefile" ] || fail "no Makefile example in the README"
-make -s -C "$work/make" >/dev/null || fail "the Makefile example failed"
+rebuilds_after_touch "make -s -C $work/make" Makefile "$work/make"
 [ -s "$work/make/mylib.lib" ] || fail "the Makefile example built no library"
 
 project cmake
@@ -48,6 +63,6 @@ project cmake
     > "$work/cmake/CMakeLists.txt"
 grep -q add_custom_command "$work/cmake/CMakeLists.txt" || fail "no CMake example in the README"
 cmake -S "$work/cmake" -B "$work/cmake/build" >/dev/null || fail "the CMake example does not configure"
-cmake --build "$work/cmake/build" >/dev/null || fail "the CMake example failed"
+rebuilds_after_touch "cmake --build $work/cmake/build" CMake "$work/cmake"
 [ -s "$work/cmake/build/mylib.lib" ] || fail "the CMake example built no library"
 echo "readme examples: both ran"

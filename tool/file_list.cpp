@@ -141,6 +141,12 @@ list_status read_file_list(const char* path, name_table* file_names, char* buffe
             if (count < 3 && got > 0) continue;
             first = false;
             if (count >= 3 && at[0] == 0xEF && at[1] == 0xBB && at[2] == 0xBF) at += 3;
+            // FF FE or FE FF: two bytes a character, which would split into
+            // names no one wrote.
+            if (count >= 2 && (at[0] ^ at[1]) == 0x01 && (at[0] & 0xFE) == 0xFE) {
+                status = LIST_UTF16;
+                break;
+            }
         }
         if (count == 0) break;
         const unsigned char* end = reinterpret_cast<const unsigned char*>(buffer) + count;

@@ -26,12 +26,13 @@ enum list_status : uint8_t {
     LIST_NOT_OPENED,   // no such file, or not a file
     LIST_NOT_READ,     // reading failed partway
     LIST_NO_MEMORY,    // the names do not fit in memory
+    LIST_UTF16,        // the text begins with a UTF-16 byte-order mark
 };
 
 // Reads the names of the file list at `path` into `file_names`, in file
 // order, each as its own copy, reading through `buffer` (`size` bytes, at
 // least 3, the caller's): a UTF-8 byte-order mark at the very start is
-// skipped, carriage returns are dropped, the text ends at the first Ctrl-Z,
+// skipped, a UTF-16 one (either byte order) refuses the whole file, carriage returns are dropped, the text ends at the first Ctrl-Z,
 // and names are split at white space and zero bytes. The file is closed
 // again whatever happened; prints nothing.
 list_status read_file_list(const char* path, name_table* file_names, char* buffer, uint16_t size);

@@ -27,8 +27,11 @@ int16_t show_usage(text_out& out) {
     return 1;
 }
 
-int16_t print_failure(text_out& out, const char* text, const char* path) {
-    out_text(out, text);
+// Every message about the file list ends "the file: <path>"; the shared
+// tail is written once.
+int16_t print_failure(text_out& out, const char* what, const char* path) {
+    out_text(out, what);
+    out_text(out, " the file: ");
     out_text(out, path);
     out_text(out, "\n");
     return 1;
@@ -61,12 +64,13 @@ int16_t run(text_out& out, text_out& err, int16_t word_count, char* words[], con
 
     name_table file_names;
     switch (read_file_list(path, &file_names, buffers.read_block, buffers.read_size)) {
-    case LIST_NOT_OPENED: return print_failure(out, "Unable to open the file: ", path);
-    case LIST_NOT_READ: return print_failure(out, "Unable to read the file: ", path);
-    case LIST_NO_MEMORY: return print_failure(out, "Not enough memory to read the file: ", path);
+    case LIST_NOT_OPENED: return print_failure(out, "Unable to open", path);
+    case LIST_NOT_READ: return print_failure(out, "Unable to read", path);
+    case LIST_NO_MEMORY: return print_failure(out, "Not enough memory to read", path);
+    case LIST_UTF16: return print_failure(out, "UTF-16 text, not plain text, in", path);
     case LIST_READ: break;
     }
-    if (file_names.count == 0) return print_failure(out, "No names in the file: ", path);
+    if (file_names.count == 0) return print_failure(out, "No names in", path);
     write_response(out, file_names, style);
     return 0;
 }
@@ -76,7 +80,7 @@ int16_t run(text_out& out, text_out& err, int16_t word_count, char* words[], con
 int16_t tarnwick_main(int16_t word_count, char* words[], const tarnwick_buffers& buffers) {
     text_out out = text_out_on(STDOUT_HANDLE, buffers.out_block, buffers.out_size);
     char err_block[TEXT_OUT_MIN_BLOCK];
-    text_out err = text_out_on(STDERR_HANDLE, err_block, sizeof err_block);
+    text_out err = text_out_on(STDERR_HANDLE, err_block, sizeof err_block, buffers.err_crlf);
     int16_t status = run(out, err, word_count, words, buffers);
     // A response that did not reach its file must not look like a success.
     if (!out_flush(out)) {

@@ -9,6 +9,10 @@ struct tarnwick_buffers {
     uint16_t read_size;
     char* out_block;
     uint16_t out_size;
+    // Standard error's line ends: CR LF as on DOS, or a plain line feed
+    // where the system's own messages end so (Linux). Standard output is
+    // the response file and always takes CR LF.
+    bool err_crlf;
 };
 
 // Runs the tool on the command-line words (word 0, the program's path, is
