@@ -6,18 +6,20 @@
 
 #include "../options/options.h"
 
-static int16_t verbose = 0;
+static bool verbose = false;
 static int16_t level = 1;
 static uint32_t mask = 0xFF;
 static double scale = 1.0;
-static char* output = nullptr;
+static const char* output = nullptr;
 
+// Each row takes its kind from its target's type, so a row and its
+// variable cannot disagree.
 static const option_spec options[] = {
-    {'v', '!', &verbose, "report each step"},
-    {'l', 'd', &level, "level, a signed 16-bit number"},
-    {'m', 'H', &mask, "mask, a 32-bit hexadecimal number"},
-    {'s', 'F', &scale, "scale, a real number"},
-    {'o', 's', &output, "output file name"},
+    option_flag('v', &verbose, "report each step"),
+    option_value('l', &level, "level, a signed 16-bit number"),
+    option_hex('m', &mask, "mask, a 32-bit hexadecimal number"),
+    option_value('s', &scale, "scale, a real number"),
+    option_value('o', &output, "output file name"),
 };
 
 static int16_t show_word(char* word, int16_t position) {

@@ -4,7 +4,7 @@
 #include "../platform/platform.h"
 
 text_out text_out_on(int16_t handle, char* block, uint16_t size, bool crlf) {
-    return text_out{handle, block, size, 0, -1, false, crlf};
+    return text_out{handle, block, size, 0, sys_is_device(handle), false, crlf};
 }
 
 namespace {
@@ -16,10 +16,7 @@ void write_block(text_out& out) {
 
 }  // namespace
 
-char* out_start(text_out& out) {
-    if (out.device < 0) out.device = sys_is_device(out.handle) ? 1 : 0;
-    return out.block + out.used;
-}
+char* out_start(text_out& out) { return out.block + out.used; }
 
 char* out_full_block(text_out& out, char* to) {
     out.used = static_cast<uint16_t>(to - out.block);
@@ -30,7 +27,7 @@ char* out_full_block(text_out& out, char* to) {
 // The end of a call: a device gets its text at once.
 void out_end(text_out& out, char* to) {
     out.used = static_cast<uint16_t>(to - out.block);
-    if (out.device > 0) write_block(out);
+    if (out.device) write_block(out);
 }
 
 namespace {
@@ -59,6 +56,5 @@ bool out_flush(text_out& out) {
     write_block(out);
     bool all_written = !out.failed;
     out.failed = false;
-    out.device = -1;
     return all_written;
 }

@@ -14,21 +14,21 @@ struct text_out {
     char* block;  // the caller's buffer
     uint16_t size;  // its size, at least TEXT_OUT_MIN_BLOCK
     uint16_t used;  // bytes of it waiting to be written
-    int8_t device;  // 1 a character device, 0 not, -1 not asked yet
+    bool device;  // a character device, asked once when the stream is made
     bool failed;  // a write failed since the last out_flush
     bool crlf;  // a line feed goes out as CR LF
 };
 
 // A stream on `handle` over `block`, `size` bytes (at least
 // TEXT_OUT_MIN_BLOCK), writing line feeds as CR LF unless `crlf` is false.
+// Whether the handle is a device is asked here, once.
 text_out text_out_on(int16_t handle, char* block, uint16_t size, bool crlf = true);
 
 // Writes a zero-terminated text (a null pointer writes nothing).
 void out_text(text_out& out, const char* text);
 
 // Writes out what is buffered. Returns true when every byte since the last
-// out_flush reached the output, false when any write failed; the output's
-// kind (device or not) is looked at again on the next write.
+// out_flush reached the output, false when any write failed.
 bool out_flush(text_out& out);
 
 // For a writer that builds its bytes in the block itself, with no line-end

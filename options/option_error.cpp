@@ -2,16 +2,6 @@
 #include "option_error.h"
 #include "options.h"
 
-static option_error_reason last_reason = ERROR_NONE;
-static char last_letter = 0;
-static const char* last_text = nullptr;
-
-void note_option_error(option_error_reason reason, char letter, const char* text) {
-    last_reason = reason;
-    last_letter = letter;
-    last_text = text;
-}
-
 namespace {
 
 // Long words are cut so that the whole message fits the buffer.
@@ -40,24 +30,41 @@ struct message {
     }
 };
 
-message built;
+// One message a thread, so that threads with states of their own never
+// share the text either.
+thread_local message built;
+
+const char* error_text(const option_error_note& note) {
+    built.used = 0;
+    built.add("");
+    const char* text = note.text;
+    char letter = note.letter;
+    switch (note.reason) {
+    case ERROR_NONE: built.add("no error"); break;
+    case ERROR_MALFORMED: built.add("malformed option word: ").add(text, WORD_ROOM); break;
+    case ERROR_UNKNOWN: built.add("unknown ").option(letter); break;
+    case ERROR_NO_ARGUMENT: built.option(letter).add(" needs an argument"); break;
+    case ERROR_NOT_NUMBER: built.option(letter).add(": not a number: ").add(text, WORD_ROOM); break;
+    case ERROR_RANGE: built.option(letter).add(": out of range: ").add(text, WORD_ROOM); break;
+    case ERROR_BAD_KIND: built.option(letter).add(": unknown kind in the option table"); break;
+    case ERROR_BAD_TABLE: built.add("option table: a row's letter cannot be an option letter"); break;
+    case ERROR_NO_HANDLER: built.add("unexpected word: ").add(text, WORD_ROOM); break;
+    case ERROR_REFUSED: built.add("word not accepted: ").add(text, WORD_ROOM); break;
+    case ERROR_NO_TARGET: built.option(letter).add(": no target in the option table"); break;
+    case ERROR_NULL: built.add("null pointer given for ").add(text); break;
+    case ERROR_NO_SWITCHES: built.add("no switch characters: option_switches is null or empty"); break;
+    }
+    return built.text;
+}
 
 }  // namespace
 
-const char* option_error_text() {
-    built.used = 0;
-    built.add("");
-    switch (last_reason) {
-    case ERROR_NONE: built.add("no error"); break;
-    case ERROR_MALFORMED: built.add("malformed option word: ").add(last_text, WORD_ROOM); break;
-    case ERROR_UNKNOWN: built.add("unknown ").option(last_letter); break;
-    case ERROR_NO_ARGUMENT: built.option(last_letter).add(" needs an argument"); break;
-    case ERROR_NOT_NUMBER: built.option(last_letter).add(": not a number: ").add(last_text, WORD_ROOM); break;
-    case ERROR_RANGE: built.option(last_letter).add(": out of range: ").add(last_text, WORD_ROOM); break;
-    case ERROR_BAD_KIND: built.option(last_letter).add(": unknown kind in the option table"); break;
-    case ERROR_BAD_TABLE: built.add("option table: a row's letter cannot be an option letter"); break;
-    case ERROR_NO_HANDLER: built.add("unexpected word: ").add(last_text, WORD_ROOM); break;
-    case ERROR_REFUSED: built.add("word not accepted: ").add(last_text, WORD_ROOM); break;
+const char* option_error_text() { return error_text(default_option_error()); }
+
+const char* option_error_text(const option_state* state) {
+    if (state == nullptr) {
+        static const option_error_note no_state{ERROR_NULL, 0, "the scan state"};
+        return error_text(no_state);
     }
-    return built.text;
+    return error_text(state->error);
 }

@@ -93,7 +93,18 @@ bool is_help_letter(int16_t letter) { return letter == 'h' || letter == 'H' || l
 
 }  // namespace
 
-int16_t convert_option_value(const option_spec* row, char* text) {
+namespace {
+
+// Converts for a parse whose error note is `error`.
+int16_t convert(option_error_note& error, const option_spec* row, char* text) {
+    if (row == nullptr || text == nullptr) {
+        note_option_error(error, ERROR_NULL, row == nullptr ? 0 : row->letter, row == nullptr ? "the row" : "the argument");
+        return OPT_ERROR;
+    }
+    if (row->target == nullptr) {
+        note_option_error(error, ERROR_NO_TARGET, row->letter, nullptr);
+        return OPT_ERROR;
+    }
     conversion result = NOT_NUMBER;
     if (row->kind == 's') {
         *static_cast<char**>(row->target) = text;
@@ -113,63 +124,120 @@ int16_t convert_option_value(const option_spec* row, char* text) {
             }
     }
     if (!known) {
-        note_option_error(ERROR_BAD_KIND, row->letter, nullptr);
+        note_option_error(error, ERROR_BAD_KIND, row->letter, nullptr);
         return OPT_ERROR;
     }
     if (result == NOT_NUMBER || result == OUT_OF_RANGE) {
-        note_option_error(result == NOT_NUMBER ? ERROR_NOT_NUMBER : ERROR_RANGE, row->letter, text);
+        note_option_error(error, result == NOT_NUMBER ? ERROR_NOT_NUMBER : ERROR_RANGE, row->letter, text);
         return OPT_ERROR;
     }
     return OPT_END;
 }
 
-int16_t parse_option_table(int16_t word_count, char* const words[], int16_t row_count, const option_spec table[],
-                           int16_t (*word_handler)(char* word, int16_t position)) {
-    // Only a letter's first row counts, so each letter goes in once: the
-    // help letters, 123 others and their ':' marks always fit.
-    char letters[256] = {'h', 'H', '?'};
+bool is_flag(char kind) { return kind == '!' || kind == '+'; }
+
+// Builds the option letters of a table: "hH?", then each row letter the
+// first time it comes, with ':' after it when its row takes an argument (so
+// at most OPTION_LETTERS_SIZE bytes). False for a null table with rows or a
+// row letter that cannot be scanned.
+bool build_letters(option_error_note& error, int16_t row_count, const option_spec table[],
+                   char (&letters)[OPTION_LETTERS_SIZE]) {
     int16_t used = 3;
+    letters[0] = 'h', letters[1] = 'H', letters[2] = '?';
+    if (row_count > 0 && table == nullptr) {
+        note_option_error(error, ERROR_NULL, 0, "the option table");
+        return false;
+    }
     for (int16_t i = 0; i < row_count; ++i) {
         char c = table[i].letter;
         if (c == '\0' || c == ':' || static_cast<unsigned char>(c) >= 0x80) {
-            note_option_error(ERROR_BAD_TABLE, c, nullptr);
-            return OPT_ERROR;
+            note_option_error(error, ERROR_BAD_TABLE, c, nullptr);
+            return false;
         }
         int16_t at = 0;
         while (at < used && letters[at] != c) ++at;
         if (at < used) continue;
         letters[used++] = c;
-        if (table[i].kind != '!') letters[used++] = ':';
+        if (!is_flag(table[i].kind)) letters[used++] = ':';
     }
     letters[used] = '\0';
+    return true;
+}
+
+// A parse on either kind of state. A word handler may scan other words on
+// that very state (an @file parsed on the default one, say), so the parse
+// keeps its own place across the call and goes on after its word.
+int16_t parse(int16_t& index, option_place& place, option_error_note& error, int16_t word_count,
+              char* const words[], int16_t row_count, const option_spec table[],
+              int16_t (*word_handler)(char* word, int16_t position),
+              int16_t (*scanner)(void* state, int16_t, char* const[], const char*, char**), void* state) {
+    char letters[OPTION_LETTERS_SIZE];
+    if (!build_letters(error, row_count, table, letters)) return OPT_ERROR;
 
     for (int16_t position = 1;;) {
         char* argument = nullptr;
-        int16_t result = scan_option(word_count, words, letters, &argument);
+        int16_t result = scanner(state, word_count, words, letters, &argument);
         if (is_help_letter(result)) return OPT_HELP;
         if (result == OPT_ERROR || result == OPT_END) return result;
         if (result == OPT_WORD) {
-            char* word = words[option_index];
+            char* word = words[index];
+            int16_t at = index;
             if (word_handler == nullptr || word_handler(word, position) == OPT_ERROR) {
-                note_option_error(word_handler == nullptr ? ERROR_NO_HANDLER : ERROR_REFUSED, 0, word);
+                note_option_error(error, word_handler == nullptr ? ERROR_NO_HANDLER : ERROR_REFUSED, 0, word);
+                index = at;
+                place.cursor = nullptr;
                 return OPT_ERROR;
             }
-            ++option_index;
+            index = static_cast<int16_t>(at + 1);
+            place.cursor = nullptr;
             ++position;
             continue;
         }
         const option_spec* row = table;
         while (row->letter != static_cast<char>(result)) ++row;
-        if (row->kind == '!')
-            *static_cast<int16_t*>(row->target) = 1;
-        else if (convert_option_value(row, argument) == OPT_ERROR)
+        if (is_flag(row->kind)) {
+            if (row->target == nullptr) {
+                note_option_error(error, ERROR_NO_TARGET, row->letter, nullptr);
+                return OPT_ERROR;
+            }
+            if (row->kind == '+') *static_cast<bool*>(row->target) = true;
+            else *static_cast<int16_t*>(row->target) = 1;
+        } else if (convert(error, row, argument) == OPT_ERROR) {
             return OPT_ERROR;
+        }
     }
 }
 
+int16_t scan_default(void*, int16_t word_count, char* const words[], const char* letters, char** argument) {
+    return scan_option(word_count, words, letters, argument);
+}
+
+int16_t scan_state(void* state, int16_t word_count, char* const words[], const char* letters, char** argument) {
+    return scan_option(static_cast<option_state*>(state), word_count, words, letters, argument);
+}
+
+}  // namespace
+
+int16_t convert_option_value(const option_spec* row, char* text) {
+    return convert(default_option_error(), row, text);
+}
+
+int16_t parse_option_table(int16_t word_count, char* const words[], int16_t row_count, const option_spec table[],
+                           int16_t (*word_handler)(char* word, int16_t position)) {
+    return parse(option_index, default_option_place(), default_option_error(), word_count, words, row_count, table,
+                 word_handler, scan_default, nullptr);
+}
+
+int16_t parse_option_table(option_state* state, int16_t word_count, char* const words[], int16_t row_count,
+                           const option_spec table[], int16_t (*word_handler)(char* word, int16_t position)) {
+    if (state == nullptr) return OPT_ERROR;
+    return parse(state->index, state->place, state->error, word_count, words, row_count, table, word_handler,
+                 scan_state, state);
+}
+
 bool list_option_help(int16_t row_count, const option_spec table[]) {
-    for (int16_t i = 0; i < row_count; ++i)
-        std::printf("  -%c%s%s\n", table[i].letter, table[i].kind == '!' ? "       " : "<arg>  ",
+    for (int16_t i = 0; table != nullptr && i < row_count; ++i)
+        std::printf("  -%c%s%s\n", table[i].letter, is_flag(table[i].kind) ? "       " : "<arg>  ",
                     table[i].help != nullptr ? table[i].help : "");
     // Callers of the module have no exit path of ours that would tell them.
     return std::fflush(stdout) == 0 && !std::ferror(stdout);

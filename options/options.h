@@ -16,29 +16,70 @@ constexpr int16_t OPT_END = -1, OPT_WORD = -2, OPT_ERROR = -3, OPT_HELP = -4;
 // does the same for new words; a scan goes on inside an option word only
 // while it is called with the same words, the same word and this index
 // unchanged, so a word in progress is never followed into words that are
-// gone.
+// gone. (A caller that refills one buffer with new text should set 0, or
+// scan with a state of its own.)
 extern TARNWICK_OPTIONS_API int16_t option_index;
 
 // The switch characters: a word that begins with one of these bytes is an
 // option word. "-/" at start, the DOS habit; a program that takes paths
-// beginning with '/' (on Linux, say) sets "-". Never empty.
+// beginning with '/' (on Linux, say) sets "-". Set it before scanning; a
+// null or empty one makes every scan of a word an OPT_ERROR.
 extern TARNWICK_OPTIONS_API const char* option_switches;
 
+// A scan state of the caller's own, for the calls below that take one:
+// separate states never meet, so threads, nested parses and scans of
+// refilled buffers each keep their own place. `option_state s{}` is a fresh
+// scan from word 1. `index` is the word examined next, as option_index is
+// for the default state; `place` and `error` are the scanner's own.
+struct option_place {
+    char* cursor;  // next byte inside the current option word; null between words
+    char* const* slot;  // what the cursor belongs to: the word's entry
+    const char* word;  // and the word it held
+};
+struct option_error_note {  // what the last OPT_ERROR was about
+    int16_t reason;
+    char letter;
+    const char* text;
+};
+struct option_state {
+    int16_t index;
+    option_place place;
+    option_error_note error;
+};
+
+// Thread safety: the calls that take an option_state are safe in any number
+// of threads at once, each with its own state (and option_switches left
+// alone while they run). The calls without one share the default state
+// (option_index) and are for one thread at a time.
+
 // Returns the next option letter from words[option_index...], storing its
-// argument (or the null pointer) through `argument`; OPT_END when no word is
-// left, OPT_WORD on a word without a switch character (option_switches), OPT_ERROR
-// on a malformed word, an unknown letter or a missing argument. `letters`
-// lists the accepted letters, each followed by ':' when it takes an argument.
+// argument (or the null pointer) through `argument` unless that is null;
+// OPT_END when no word is left, OPT_WORD on a word without a switch
+// character (option_switches), OPT_ERROR on a malformed word, an unknown
+// letter, a missing argument, or null words or letters. `letters` lists the
+// accepted letters, each a byte from 0x01 to 0x7F other than ':', followed
+// by ':' when it takes an argument; a letter of 0x80 and above is refused.
 TARNWICK_OPTIONS_API int16_t scan_option(int16_t word_count, char* const words[], const char* letters, char** argument);
+// The same on the caller's own state (a null state gives OPT_ERROR).
+TARNWICK_OPTIONS_API int16_t scan_option(option_state* state, int16_t word_count, char* const words[],
+                                         const char* letters, char** argument);
 
-// Size of the option letters built for a table of up to 160 letters plus
-// argument marks. The parser keeps only each letter's first row, so its own
-// buffer holds every possible table.
-constexpr int16_t OPTION_LETTERS_SIZE = 164;
+// Size of the buffer in which the parser builds a table's option letters:
+// "hH?", each distinct row letter (0x01 to 0x7F but ':', 123 besides the
+// help letters) with a ':' after it when it takes an argument, and the zero
+// byte. Only a letter's first row counts, so every table fits.
+constexpr int16_t OPTION_LETTERS_SIZE = 3 + 2 * 123 + 1;
 
-// One row of an option table. `kind` is '!' for a flag (an int16_t target set
-// to 1) or a conversion letter: d u o h (16-bit), D U O H (32-bit), f F L
-// (float, double, long double), s (char*, pointed at the argument text).
+// One row of an option table. `kind` says what the option stores, and
+// `target` must point at a variable of exactly that type:
+//   '!' int16_t, set to 1 (a flag)      '+' bool, set to true (a flag)
+//   'd' int16_t   'u' 'o' 'h' uint16_t (decimal, octal, hexadecimal)
+//   'D' int32_t   'U' 'O' 'H' uint32_t
+//   'f' float     'F' double    'L' long double
+//   's' char* (or const char*), pointed at the argument's text
+// A mismatch writes the wrong number of bytes, and nothing can tell: build
+// rows with the makers below, which take the kind from the target's type,
+// so that a row that does not match does not compile.
 struct option_spec {
     char letter;
     char kind;
@@ -46,26 +87,86 @@ struct option_spec {
     const char* help;
 };
 
+// Row makers: option_flag for a flag (bool or int16_t), option_value for a
+// value converted as the target's type says (decimal integers, reals, or a
+// string), option_octal and option_hex for unsigned integers in those bases.
+constexpr option_spec option_flag(char letter, bool* target, const char* help) {
+    return option_spec{letter, '+', target, help};
+}
+constexpr option_spec option_flag(char letter, int16_t* target, const char* help) {
+    return option_spec{letter, '!', target, help};
+}
+constexpr option_spec option_value(char letter, int16_t* target, const char* help) {
+    return option_spec{letter, 'd', target, help};
+}
+constexpr option_spec option_value(char letter, uint16_t* target, const char* help) {
+    return option_spec{letter, 'u', target, help};
+}
+constexpr option_spec option_value(char letter, int32_t* target, const char* help) {
+    return option_spec{letter, 'D', target, help};
+}
+constexpr option_spec option_value(char letter, uint32_t* target, const char* help) {
+    return option_spec{letter, 'U', target, help};
+}
+constexpr option_spec option_value(char letter, float* target, const char* help) {
+    return option_spec{letter, 'f', target, help};
+}
+constexpr option_spec option_value(char letter, double* target, const char* help) {
+    return option_spec{letter, 'F', target, help};
+}
+constexpr option_spec option_value(char letter, long double* target, const char* help) {
+    return option_spec{letter, 'L', target, help};
+}
+constexpr option_spec option_value(char letter, char** target, const char* help) {
+    return option_spec{letter, 's', target, help};
+}
+constexpr option_spec option_value(char letter, const char** target, const char* help) {
+    return option_spec{letter, 's', target, help};
+}
+constexpr option_spec option_octal(char letter, uint16_t* target, const char* help) {
+    return option_spec{letter, 'o', target, help};
+}
+constexpr option_spec option_octal(char letter, uint32_t* target, const char* help) {
+    return option_spec{letter, 'O', target, help};
+}
+constexpr option_spec option_hex(char letter, uint16_t* target, const char* help) {
+    return option_spec{letter, 'h', target, help};
+}
+constexpr option_spec option_hex(char letter, uint32_t* target, const char* help) {
+    return option_spec{letter, 'H', target, help};
+}
+
 // Scans the words against the table, storing each option in its target and
 // passing positional words, numbered from 1, to `word_handler` (which may be
-// null; returning OPT_ERROR refuses the word). Returns OPT_END, OPT_HELP on
-// -h, -H or -?, or OPT_ERROR; a row letter of 0, ':' or 0x80 and above gives
-// OPT_ERROR before anything is scanned.
+// null; returning OPT_ERROR refuses the word). The handler may scan or parse
+// other words (an @file, say), even on the default state: the parse goes on
+// after its word all the same. Returns OPT_END, OPT_HELP on -h, -H or -?, or
+// OPT_ERROR; a row letter of 0, ':' or 0x80 and above, or a null table with
+// rows, gives OPT_ERROR before anything is scanned, and a row with a null
+// target gives it when its option is met.
 TARNWICK_OPTIONS_API int16_t parse_option_table(int16_t word_count, char* const words[], int16_t row_count,
                                                 const option_spec table[],
+                                                int16_t (*word_handler)(char* word, int16_t position));
+// The same on the caller's own state (a null state gives OPT_ERROR).
+TARNWICK_OPTIONS_API int16_t parse_option_table(option_state* state, int16_t word_count, char* const words[],
+                                                int16_t row_count, const option_spec table[],
                                                 int16_t (*word_handler)(char* word, int16_t position));
 
 // Converts `text` into the row's target as the row's kind says. Returns
 // OPT_END on success (an empty or blank text leaves the target as it was),
 // OPT_ERROR for a text that begins no number of the kind, a number outside
-// the target's range, or an unknown kind; the target is then untouched.
+// the target's range, a kind that is no conversion (a flag's included), or
+// a null row, target or text; the target is then untouched.
 TARNWICK_OPTIONS_API int16_t convert_option_value(const option_spec* row, char* text);
 
 // Prints one help line per row through C's stdout, so the lines take their
 // place among the caller's own output, and flushes it. Returns false when
-// writing standard output failed.
+// writing standard output failed. `table` may be null only with no rows.
 TARNWICK_OPTIONS_API bool list_option_help(int16_t row_count, const option_spec table[]);
 
 // After an OPT_ERROR of scan_option or parse_option_table: a short text that
-// names the letter or word and the reason, such as "unknown option -x".
+// names the letter or word and the reason, such as "unknown option -x". The
+// first reads the default state, the second the given one; the text lasts
+// until the next call in the same thread.
 TARNWICK_OPTIONS_API const char* option_error_text();
+TARNWICK_OPTIONS_API const char* option_error_text(const option_state* state);

@@ -1,22 +1,19 @@
 // The option scanner: one letter per call from words that begin with a
-// switch character, its position kept across calls in option_index and
-// option_cursor.
+// switch character, its position kept across calls in a scan state: the
+// caller's own, or the default one of option_index and its place.
 #include "options.h"
 #include "option_error.h"
 
 int16_t option_index = 1;
 const char* option_switches = "-/";
+static option_place default_place;
+static option_error_note default_error;
+option_place& default_option_place() { return default_place; }
+option_error_note& default_option_error() { return default_error; }
 
-// Next byte to take inside the current option word; null between words.
-static char* option_cursor = nullptr;
-// What the cursor belongs to: the words, the word's index and the word
-// itself. A call with anything else starts afresh, so a cursor into words
-// that are gone is never followed.
-static char* const* cursor_words = nullptr;
-static int16_t cursor_index = 0;
-static const char* cursor_word = nullptr;
+namespace {
 
-static bool is_switch(char c) {
+bool is_switch(char c) {
     for (const char* s = option_switches; *s != '\0'; ++s)
         if (*s == c) return true;
     return false;
@@ -24,76 +21,97 @@ static bool is_switch(char c) {
 
 // Stepping past the end raises the index on every call; stopping it at the
 // top keeps it from wrapping to a negative index into the words.
-static void step_index() {
-    if (option_index < INT16_MAX)
-        ++option_index;
+void step_index(int16_t& index) {
+    if (index < INT16_MAX)
+        ++index;
 }
 
-int16_t scan_option(int16_t word_count, char* const words[], const char* letters, char** argument) {
-    if (option_index <= 0) {
-        option_index = 1;
-        option_cursor = nullptr;
+// The scan itself, on the index, place and error note of either kind of
+// state. The cursor goes on only with what it belongs to (the same entry of
+// the words, holding the same word): a call on anything else starts afresh,
+// so a cursor into words that are gone is never followed.
+inline int16_t scan(int16_t& index, option_place& place, option_error_note& error, int16_t word_count, char* const words[],
+                    const char* letters, char** argument) {
+    if (index <= 0) {
+        index = 1;
+        place.cursor = nullptr;
     }
-    if (option_index >= word_count) {
-        option_cursor = nullptr;
-        step_index();
+    if (index >= word_count) {
+        place.cursor = nullptr;
+        step_index(index);
         return OPT_END;
     }
-    if (option_cursor != nullptr &&
-        (words != cursor_words || option_index != cursor_index || words[option_index] != cursor_word))
-        option_cursor = nullptr;
-    if (option_cursor == nullptr) {
-        char* word = words[option_index];
+    if (words == nullptr || letters == nullptr) {
+        note_option_error(error, ERROR_NULL, 0, words == nullptr ? "the words" : "the option letters");
+        return OPT_ERROR;
+    }
+    if (place.cursor != nullptr && (words + index != place.slot || words[index] != place.word))
+        place.cursor = nullptr;
+    if (place.cursor == nullptr) {
+        char* word = words[index];
         if (word == nullptr) {
-            step_index();
+            step_index(index);
             return OPT_END;
+        }
+        if (option_switches == nullptr || *option_switches == '\0') {
+            note_option_error(error, ERROR_NO_SWITCHES, 0, nullptr);
+            return OPT_ERROR;
         }
         if (!is_switch(word[0]))
             return OPT_WORD;
         if (is_switch(word[1])) {
-            note_option_error(ERROR_MALFORMED, 0, word);
+            note_option_error(error, ERROR_MALFORMED, 0, word);
             return OPT_ERROR;
         }
-        option_cursor = word + 1;
-        cursor_words = words;
-        cursor_index = option_index;
-        cursor_word = word;
+        place = option_place{word + 1, words + index, word};
     }
 
-    char letter = *option_cursor++;
+    char letter = *place.cursor++;
     if (letter == '\0') {
-        option_cursor = nullptr;
-        note_option_error(ERROR_MALFORMED, 0, words[option_index]);
+        place.cursor = nullptr;
+        note_option_error(error, ERROR_MALFORMED, 0, words[index]);
         return OPT_ERROR;
     }
     const char* found = letters;
     if (letter != ':')
         while (*found != '\0' && *found != letter)
             ++found;
-    if (letter == ':' || *found == '\0') {
-        note_option_error(ERROR_UNKNOWN, letter, nullptr);
+    // A letter of 0x80 and above would come back negative, as a status.
+    if (letter == ':' || *found == '\0' || static_cast<unsigned char>(letter) >= 0x80) {
+        note_option_error(error, ERROR_UNKNOWN, letter, nullptr);
         return OPT_ERROR;
     }
 
+    char* value = nullptr;
     if (found[1] == ':') {
-        step_index();
-        if (*option_cursor != '\0') {
-            *argument = option_cursor;
-        } else if (option_index < word_count && words[option_index] != nullptr) {
+        step_index(index);
+        if (*place.cursor != '\0') {
+            value = place.cursor;
+        } else if (index < word_count && words[index] != nullptr) {
             // A null entry ends the words, so it is no argument either.
-            *argument = words[option_index];
-            step_index();
+            value = words[index];
+            step_index(index);
         } else {
-            note_option_error(ERROR_NO_ARGUMENT, letter, nullptr);
+            note_option_error(error, ERROR_NO_ARGUMENT, letter, nullptr);
             return OPT_ERROR;
         }
-        option_cursor = nullptr;
-    } else {
-        if (*option_cursor == '\0') {
-            step_index();
-            option_cursor = nullptr;
-        }
-        *argument = nullptr;
+        place.cursor = nullptr;
+    } else if (*place.cursor == '\0') {
+        step_index(index);
+        place.cursor = nullptr;
     }
+    if (argument != nullptr) *argument = value;
     return static_cast<signed char>(letter);
+}
+
+}  // namespace
+
+int16_t scan_option(int16_t word_count, char* const words[], const char* letters, char** argument) {
+    return scan(option_index, default_place, default_error, word_count, words, letters, argument);
+}
+
+int16_t scan_option(option_state* state, int16_t word_count, char* const words[], const char* letters,
+                    char** argument) {
+    if (state == nullptr) return OPT_ERROR;
+    return scan(state->index, state->place, state->error, word_count, words, letters, argument);
 }

@@ -2,8 +2,8 @@
 # Installs the build into a temporary prefix, checks what landed where,
 # renders the manual page with warnings on, checks that the option library
 # defines its documented names and no others, and builds a small program of
-# someone else's against the installed package, with CMake and with
-# pkg-config.
+# someone else's against the installed package, and a shared object, with
+# CMake and with pkg-config.
 set -euo pipefail
 build=$1
 source=$2
@@ -37,7 +37,7 @@ fi
 
 # The library's global symbols are its documented names, and nothing else.
 globals=$(nm -g --defined-only -C "$prefix/lib/libtarnwick-options.a" | awk 'NF >= 3 { $1 = ""; $2 = ""; sub(/^  /, ""); print }' | sort | tr '\n' ';')
-want="convert_option_value(option_spec const*, char*);list_option_help(short, option_spec const*);option_error_text();option_index;option_switches;parse_option_table(short, char* const*, short, option_spec const*, short (*)(char*, short));scan_option(short, char* const*, char const*, char**);"
+want="convert_option_value(option_spec const*, char*);list_option_help(short, option_spec const*);option_error_text();option_error_text(option_state const*);option_index;option_switches;parse_option_table(option_state*, short, char* const*, short, option_spec const*, short (*)(char*, short));parse_option_table(short, char* const*, short, option_spec const*, short (*)(char*, short));scan_option(option_state*, short, char* const*, char const*, char**);scan_option(short, char* const*, char const*, char**);"
 [ "$globals" = "$want" ] || { echo "the option library defines other names: $globals"; exit 1; }
 
 # The same program built with the CMake package and with pkg-config.
@@ -45,6 +45,12 @@ cmake -S "$source/tests/consumer" -B "$prefix/consumer" -DCMAKE_PREFIX_PATH="$pr
 cmake --build "$prefix/consumer" >/dev/null
 flags=$(PKG_CONFIG_PATH="$prefix/lib/pkgconfig" pkg-config --cflags --libs tarnwick-options)
 g++ -std=c++17 -o "$prefix/consumer-pc" "$source/tests/consumer/main.cpp" $flags
+# The archive links into shared objects too, with CMake and with pkg-config.
+g++ -std=c++17 -shared -fPIC -o "$prefix/plugin-pc.so" "$source/tests/consumer/plugin.cpp" $flags
+for plugin in "$prefix/consumer/libplugin.so" "$prefix/plugin-pc.so"; do
+    [ -e "$plugin" ] || { echo "no shared object: $plugin"; exit 1; }
+    nm -D --defined-only "$plugin" | grep -q " plugin_parse$" || { echo "$plugin: plugin_parse missing"; exit 1; }
+done
 for consumer in "$prefix/consumer/consumer" "$prefix/consumer-pc"; do
     [ "$("$consumer" -n 12 -oout)" = "count 12, name out" ] || { echo "$consumer: parse failed"; exit 1; }
     [ "$("$consumer" -n x)" = "error: option -n: not a number: x" ] || { echo "$consumer: error text"; exit 1; }

@@ -159,47 +159,64 @@ int16_t refuse_second(char* word, int16_t position) {
     return position == 2 ? OPT_ERROR : 1;
 }
 
-struct parse_fixture : testing::Test {
+// Every whole-parse test runs twice: on the default state (option_index)
+// and on a state of the test's own, which must behave the same.
+struct parse_fixture : testing::TestWithParam<bool> {
     int16_t verbose = 0;
     int16_t count = 0;
     char* output = nullptr;
     std::vector<option_spec> table{{'v', '!', &verbose, "be verbose"},
                                    {'n', 'd', &count, "count"},
                                    {'o', 's', &output, "output name"}};
-    void SetUp() override {
+    option_state state{};
+    bool own_state() const { return GetParam(); }
+    void SetUp() override { restart(); }
+    // A fresh scan, and the words handed on forgotten.
+    void restart() {
         restart_scanner();
+        state = option_state{};
         seen.clear();
     }
+    int16_t index() const { return own_state() ? state.index : option_index; }
+    std::string error_text() const { return own_state() ? option_error_text(&state) : option_error_text(); }
     int16_t parse(words& w, int16_t (*handler)(char*, int16_t) = take_word) {
-        return parse_option_table(w.count(), w.pointers.data(), static_cast<int16_t>(table.size()), table.data(),
-                                  handler);
+        int16_t rows = static_cast<int16_t>(table.size());
+        if (own_state()) {
+            int16_t before = option_index;
+            int16_t result = parse_option_table(&state, w.count(), w.pointers.data(), rows, table.data(), handler);
+            EXPECT_EQ(option_index, before) << "a parse on its own state leaves the default one alone";
+            return result;
+        }
+        return parse_option_table(w.count(), w.pointers.data(), rows, table.data(), handler);
     }
 };
 
 using ParseOptionTable = parse_fixture;
+INSTANTIATE_TEST_SUITE_P(States, ParseOptionTable, testing::Values(false, true),
+                         [](const testing::TestParamInfo<bool>& info) { return info.param ? "own" : "default"; });
 
-TEST_F(ParseOptionTable, StoresOptionsAndHandsOnWordsInOrder) {
+TEST_P(ParseOptionTable, StoresOptionsAndHandsOnWordsInOrder) {
     words w("-v -n 12 first -oout second");
     EXPECT_EQ(parse(w), OPT_END);
     EXPECT_EQ(verbose, 1);
     EXPECT_EQ(count, 12);
     EXPECT_EQ(output, w.pointers[5] + 2);
     EXPECT_EQ(seen, (decltype(seen){{"first", 1}, {"second", 2}}));
-    EXPECT_EQ(option_index, 8);
+    EXPECT_EQ(index(), 8);
     words again("-v");
     EXPECT_EQ(parse(again), OPT_END) << "a second parse starts where the first stopped";
 }
 
-TEST_F(ParseOptionTable, AttachedAndSeparateArguments) {
+TEST_P(ParseOptionTable, AttachedAndSeparateArguments) {
     words w("-n7 -o out -n 8 -vo-x");
     EXPECT_EQ(parse(w), OPT_END);
     EXPECT_EQ(count, 8) << "a later option overwrites";
     EXPECT_STREQ(output, "-x");
 }
 
-TEST_F(ParseOptionTable, HelpLettersStopTheParse) {
+TEST_P(ParseOptionTable, HelpLettersStopTheParse) {
     for (const char* line : {"-h", "-H", "-?", "/?", "-vh -n 5", "first -? second"}) {
-        restart_scanner();
+        restart();
         verbose = 0;
         count = 0;
         words w(line);
@@ -207,13 +224,13 @@ TEST_F(ParseOptionTable, HelpLettersStopTheParse) {
         EXPECT_EQ(count, 0) << line;
     }
     EXPECT_EQ(verbose, 0);
-    restart_scanner();
+    restart();
     words vh("-vh");
     EXPECT_EQ(parse(vh), OPT_HELP);
     EXPECT_EQ(verbose, 1) << "letters before the help letter are stored";
 }
 
-TEST_F(ParseOptionTable, ErrorsStopTheParse) {
+TEST_P(ParseOptionTable, ErrorsStopTheParse) {
     struct error_case {
         const char* line;
         int16_t (*handler)(char*, int16_t);
@@ -228,25 +245,25 @@ TEST_F(ParseOptionTable, ErrorsStopTheParse) {
              {"--v", take_word, "malformed option word: --v"},
              {"-v foo", nullptr, "unexpected word: foo"},
              {"a b c", refuse_second, "word not accepted: b"}}) {
-        restart_scanner();
+        restart();
         seen.clear();
         count = 5;
         words w(c.line);
         EXPECT_EQ(parse(w, c.handler), OPT_ERROR) << c.line;
-        EXPECT_EQ(option_error_text(), c.text);
+        EXPECT_EQ(error_text(), c.text);
         EXPECT_EQ(count, 5) << c.line;
     }
     EXPECT_EQ(seen, (decltype(seen){{"a", 1}, {"b", 2}})) << "words after a refused one are not looked at";
-    EXPECT_EQ(option_index, 2);
+    EXPECT_EQ(index(), 2);
 }
 
-TEST_F(ParseOptionTable, NullHandlerIsFineWithoutPositionalWords) {
+TEST_P(ParseOptionTable, NullHandlerIsFineWithoutPositionalWords) {
     words w("-v -n 3");
     EXPECT_EQ(parse(w, nullptr), OPT_END);
     EXPECT_EQ(count, 3);
 }
 
-TEST_F(ParseOptionTable, FirstOfTwoRowsWithOneLetterDecides) {
+TEST_P(ParseOptionTable, FirstOfTwoRowsWithOneLetterDecides) {
     int16_t other = 0;
     table.insert(table.begin(), option_spec{'n', '!', &other, "flag n"});
     words w("-n 12");
@@ -256,7 +273,7 @@ TEST_F(ParseOptionTable, FirstOfTwoRowsWithOneLetterDecides) {
     EXPECT_EQ(seen, (decltype(seen){{"12", 1}}));
 }
 
-TEST_F(ParseOptionTable, RowsForHelpLettersAreNeverReached) {
+TEST_P(ParseOptionTable, RowsForHelpLettersAreNeverReached) {
     int16_t h = 0;
     table.push_back(option_spec{'h', '!', &h, "never"});
     words w("-h");
@@ -264,32 +281,32 @@ TEST_F(ParseOptionTable, RowsForHelpLettersAreNeverReached) {
     EXPECT_EQ(h, 0);
 }
 
-TEST_F(ParseOptionTable, EmptyTable) {
+TEST_P(ParseOptionTable, EmptyTable) {
     table.clear();
     words none("");
     EXPECT_EQ(parse(none), OPT_END);
-    restart_scanner();
+    restart();
     words some("a b");
     EXPECT_EQ(parse(some), OPT_END);
     EXPECT_EQ(seen.size(), 2u);
-    restart_scanner();
+    restart();
     words letter("-v");
     EXPECT_EQ(parse(letter), OPT_ERROR);
 }
 
-TEST_F(ParseOptionTable, RowLettersThatCannotBeScannedAreRefusedUpFront) {
+TEST_P(ParseOptionTable, RowLettersThatCannotBeScannedAreRefusedUpFront) {
     for (char letter : {'\0', ':', '\x80', '\xFF'}) {
-        restart_scanner();
+        restart();
         table.push_back(option_spec{letter, '!', &verbose, "bad"});
         words w("-v");
         EXPECT_EQ(parse(w), OPT_ERROR);
         EXPECT_EQ(verbose, 0) << "nothing is scanned";
-        EXPECT_EQ(option_index, 0) << "the scanner was not called";
+        EXPECT_EQ(index(), 0) << "the scanner was not called";
         table.pop_back();
     }
 }
 
-TEST_F(ParseOptionTable, TablesLargerThanTheLetterBufferStillParse) {
+TEST_P(ParseOptionTable, TablesLargerThanTheLetterBufferStillParse) {
     // 123 distinct letters, each taking an argument, and every letter again
     // as a second row: far past 160 letters and marks.
     std::vector<int16_t> targets(256, 0);
@@ -303,7 +320,7 @@ TEST_F(ParseOptionTable, TablesLargerThanTheLetterBufferStillParse) {
     EXPECT_EQ(targets['a'], 6);
 }
 
-TEST_F(ParseOptionTable, FlagGivenTwiceStaysOne) {
+TEST_P(ParseOptionTable, FlagGivenTwiceStaysOne) {
     verbose = 1;
     words w("-vv -v");
     EXPECT_EQ(parse(w), OPT_END);
@@ -312,7 +329,7 @@ TEST_F(ParseOptionTable, FlagGivenTwiceStaysOne) {
 
 // ---- help ----
 
-TEST_F(ParseOptionTable, HelpListingPutsTheTextInColumnTwelve) {
+TEST_P(ParseOptionTable, HelpListingPutsTheTextInColumnTwelve) {
     // Through C's stdout, after what the caller printed there before it.
     testing::internal::CaptureStdout();
     std::printf("Usage: prog\n");

@@ -1,6 +1,8 @@
 // The option scanner: results, arguments and option_index, call by call.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "../options/options.h"
 #include "words.h"
 
@@ -35,6 +37,26 @@ TEST_P(ScanExamples, GiveTheseResultsInOrder) {
         else
             EXPECT_STREQ(argument, want.argument);
         EXPECT_EQ(option_index, want.index);
+    }
+}
+
+// The same calls on a state of the caller's own: the same results, and the
+// default state untouched.
+TEST_P(ScanExamples, GiveTheSameResultsOnAStateOfTheirOwn) {
+    restart_scanner();
+    option_state state{};
+    words w(GetParam().what);
+    for (size_t i = 0; i < GetParam().steps.size(); ++i) {
+        const step& want = GetParam().steps[i];
+        SCOPED_TRACE("call " + std::to_string(i + 1));
+        char* argument = untouched;
+        EXPECT_EQ(scan_option(&state, w.count(), w.pointers.data(), GetParam().letters, &argument), want.result);
+        if (want.argument == nullptr || want.argument == untouched)
+            EXPECT_EQ(argument, want.argument);
+        else
+            EXPECT_STREQ(argument, want.argument);
+        EXPECT_EQ(state.index, want.index);
+        EXPECT_EQ(option_index, 0) << "the default state is not touched";
     }
 }
 
@@ -171,12 +193,20 @@ TEST(ScanOption, NullEntryIsNoArgument) {
     EXPECT_EQ(argument, untouched);
 }
 
-TEST(ScanOption, HighLetterComesBackNegative) {
-    restart_scanner();
-    char p1[] = "-\xE9";
-    char* w[] = {nullptr, p1, nullptr};
-    char* argument = nullptr;
-    EXPECT_EQ(scan_option(2, w, "\xE9", &argument), -23);
+// A letter of 0x80 and above would come back as a negative number, and
+// 0xFF, 0xFE and 0xFD as OPT_END, OPT_WORD and OPT_ERROR: such a letter is
+// refused, even where the letters list it.
+TEST(ScanOption, LettersFrom0x80AreRefused) {
+    for (const char* letter : {"\xE9", "\xFF", "\xFE", "\xFD", "\x80"}) {
+        restart_scanner();
+        char p1[] = "-?v";
+        p1[1] = letter[0];
+        char* w[] = {nullptr, p1, nullptr};
+        char* argument = nullptr;
+        std::string letters = std::string(letter) + "v";
+        EXPECT_EQ(scan_option(2, w, letters.c_str(), &argument), OPT_ERROR) << int(static_cast<unsigned char>(letter[0]));
+        EXPECT_EQ(scan_option(2, w, letters.c_str(), &argument), 'v') << "the scan goes on after it";
+    }
 }
 
 TEST(ScanOption, IndexStopsRisingAtItsTop) {

@@ -33,8 +33,9 @@ TEST(TextOut, FileOutputIsWrittenInWholeBlocks) {
 }
 
 TEST(TextOut, DeviceOutputGoesOutWithEveryCall) {
-    text_out out = small_stream();
+    fake::reset();
     fake::out_is_device = true;
+    text_out out = text_out_on(STDOUT_HANDLE, fake::out_block, fake::SMALL_OUT_BLOCK);
     out_text(out, "a");
     EXPECT_EQ(fake::out, "a");
     out_text(out, "b\n");

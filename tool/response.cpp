@@ -23,7 +23,7 @@ void write_lines(text_out& out, const char* names, const char* end, const char* 
     // Held here, as the bytes written through `to` could otherwise be the
     // stream's own fields for all the compiler knows.
     char* const limit = out.block + out.size;
-    const bool device = out.device > 0;
+    const bool device = out.device;
     while (names < end) {
         if (limit - to < 3 * CHUNK) to = out_full_block(out, to);
         __builtin_memcpy(to, &prefix_chunk, CHUNK);
