@@ -30,6 +30,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     list_status status = read_file_list("objs.lst", &table, fake::read_block, fake::SMALL_READ_BLOCK);
     if (fake::open_handles() != 0 || !fake::out.empty()) std::abort();
     if (status == LIST_NO_MEMORY && limited) return 0;
+    // A UTF-16 byte-order mark first refuses the whole file.
+    bool utf16 = bytes.size() >= 2 && ((bytes[0] == '\xFF' && bytes[1] == '\xFE') || (bytes[0] == '\xFE' && bytes[1] == '\xFF'));
+    if (utf16 != (status == LIST_UTF16)) {
+        std::fprintf(stderr, "status %d for a file %s a UTF-16 mark\n", status, utf16 ? "with" : "without");
+        std::abort();
+    }
+    if (utf16) return 0;
     if (status != LIST_READ) {
         std::fprintf(stderr, "status %d\n", status);
         std::abort();

@@ -32,7 +32,8 @@ struct situation {
     bool last_byte() const { return word()[letter_at() + 1] == '\0'; }
     const char* found() const {
         char c = letter();
-        if (c == ':' || c == '\0') return nullptr;
+        // Letters are bytes below 0x80: the others are never accepted.
+        if (c == ':' || c == '\0' || static_cast<unsigned char>(c) >= 0x80) return nullptr;
         for (const char* l = letters; *l != '\0'; ++l)
             if (*l == c) return l;
         return nullptr;
@@ -88,8 +89,8 @@ bool applies(from_states from, state now) {
 }
 
 // One call by the table: returns the result and sets `argument` as the
-// scanner must, and moves the situation on. `kind` tells a positional word
-// from the letters 0xFD to 0xFF, whose values are those of the results.
+// scanner must, and moves the situation on. `kind` tells what the result
+// is.
 int16_t by_table(situation& s, char** argument, result_kind* kind) {
     for (const row& r : table) {
         if (!applies(r.from, s.now) || !r.condition(s)) continue;
