@@ -3,14 +3,13 @@
 # Link-time optimisation, and strings packed without the alignment that
 # vector code would want, keep the program under 4 KB.
 set(TARNWICK_DOS_FLAGS
-  -m16 -march=i386 -Os -flto -ffreestanding -fno-exceptions -fno-rtti -nostdlib
+  -m16 -march=i386 -Os -flto -ffreestanding -nostdlib
   -std=c++17 -fno-pie -no-pie -fno-stack-protector -fno-threadsafe-statics
   -fno-asynchronous-unwind-tables -fno-unwind-tables -fomit-frame-pointer
   -mregparm=3 -mpreferred-stack-boundary=2 -fno-jump-tables -malign-data=abi
-  -ffunction-sections -fdata-sections -Wall -Wextra
+  -ffunction-sections -fdata-sections ${TARNWICK_CORE_FLAGS}
   -Wl,--gc-sections -Wl,--build-id=none -Wl,--no-warn-rwx-segments)
-set(TARNWICK_DOS_SOURCES
-  platform/dos.cpp ${TARNWICK_TOOL_SOURCES} ${TARNWICK_SCANNER_SOURCES} ${TARNWICK_TEXT_SOURCES})
+set(TARNWICK_DOS_SOURCES platform/dos.cpp ${TARNWICK_PROGRAM_SOURCES})
 file(GLOB TARNWICK_HEADERS CONFIGURE_DEPENDS
   ${PROJECT_SOURCE_DIR}/*/*.h)
 

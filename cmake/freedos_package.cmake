@@ -6,12 +6,7 @@ set(stage ${BINARY}/freedos)
 file(REMOVE_RECURSE ${stage})
 file(MAKE_DIRECTORY ${stage}/APPINFO ${stage}/BIN ${stage}/DOC/TARNWICK)
 
-function(dos_text from to)
-  file(READ ${from} text)
-  string(REPLACE "\r\n" "\n" text "${text}")
-  string(REPLACE "\n" "\r\n" text "${text}")
-  file(WRITE ${to} "${text}")
-endfunction()
+include(${SOURCE}/cmake/dos_text.cmake)
 
 configure_file(${SOURCE}/cmake/TARNWICK.LSM.in ${stage}/lsm.tmp @ONLY)
 dos_text(${stage}/lsm.tmp ${stage}/APPINFO/TARNWICK.LSM)

@@ -8,13 +8,20 @@
 using byte_chunk = uintptr_t;
 constexpr uint16_t CHUNK = sizeof(byte_chunk);
 
+// The index of the lowest set bit of a nonzero chunk, whatever integer type
+// a pointer's width is here: unsigned int on DOS, unsigned long on Linux,
+// unsigned long long on 64-bit Windows (where long is 32 bits).
+inline unsigned lowest_set_bit(unsigned int x) { return static_cast<unsigned>(__builtin_ctz(x)); }
+inline unsigned lowest_set_bit(unsigned long x) { return static_cast<unsigned>(__builtin_ctzl(x)); }
+inline unsigned lowest_set_bit(unsigned long long x) { return static_cast<unsigned>(__builtin_ctzll(x)); }
+
 // How many bytes of `c`, from its first, come before the first byte below
 // `limit` (at most 128); CHUNK when there is none. Only the lowest flag of
 // the mask is exact, and only it is used.
 inline uint16_t bytes_before_first_below(byte_chunk c, unsigned limit) {
     constexpr byte_chunk ones = ~byte_chunk(0) / 255;
     byte_chunk flags = (c - ones * limit) & ~c & (ones << 7);
-    return flags == 0 ? CHUNK : static_cast<uint16_t>(__builtin_ctzl(flags) / 8);
+    return flags == 0 ? CHUNK : static_cast<uint16_t>(lowest_set_bit(flags) / 8);
 }
 
 // Copies one whole chunk from `from` to `to` and returns how many of its

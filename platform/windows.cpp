@@ -1,0 +1,134 @@
+// The platform layer on 64-bit Windows: kernel32 calls underneath, and no
+// C runtime. Paths come in as UTF-8 (the start-up makes the words so) and
+// are opened through the wide-character API, so that any path the user
+// typed opens, also past MAX_PATH where Windows allows it.
+#include <windows.h>
+
+#include "platform.h"
+
+namespace {
+
+// The tool counts handles in 16 bits; a Windows handle is a pointer. Slots
+// 0 to 2 are the standard handles, the rest open files.
+constexpr int16_t FIRST_FILE = 3, SLOTS = 8;
+HANDLE slots[SLOTS];
+
+HANDLE handle_of(int16_t handle) {
+    if (handle < 0 || handle >= SLOTS) return INVALID_HANDLE_VALUE;
+    if (handle < FIRST_FILE) {
+        static const DWORD standard[] = {STD_INPUT_HANDLE, STD_OUTPUT_HANDLE, STD_ERROR_HANDLE};
+        return GetStdHandle(standard[handle]);
+    }
+    return slots[handle];
+}
+
+// A path longer than MAX_PATH opens only as a full path with the \\?\ prefix
+// (\\?\UNC\ for \\server\share), which also turns off the
+// translation of '/'; shorter paths go as typed, so that NUL and CON stay
+// the devices.
+wchar_t* wide_path(const char* path) {
+    int length = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, path, -1, nullptr, 0);
+    if (length <= 0) return nullptr;
+    HANDLE heap = GetProcessHeap();
+    wchar_t* wide = static_cast<wchar_t*>(HeapAlloc(heap, 0, length * sizeof(wchar_t)));
+    if (wide == nullptr) return nullptr;
+    MultiByteToWideChar(CP_UTF8, 0, path, -1, wide, length);
+    if (length < MAX_PATH) return wide;
+    DWORD full_length = GetFullPathNameW(wide, 0, nullptr, nullptr);
+    wchar_t* full = full_length == 0 ? nullptr : static_cast<wchar_t*>(HeapAlloc(heap, 0, (full_length + 8) * sizeof(wchar_t)));
+    if (full == nullptr) return wide;
+    const wchar_t* prefix = L"\\\\?\\";
+    wchar_t* at = full;
+    DWORD got = GetFullPathNameW(wide, full_length, full + 8, nullptr);
+    const wchar_t* from = full + 8;
+    if (got == 0 || got >= full_length) return wide;
+    if (from[0] == L'\\' && from[1] == L'\\') {
+        if (from[2] == L'?' || from[2] == L'.') return wide;  // already a device or long path
+        prefix = L"\\\\?\\UNC";
+        from += 1;  // keep one backslash: \\?\UNC\server\share
+    }
+    for (const wchar_t* p = prefix; *p != 0; ++p) *at++ = *p;
+    while ((*at++ = *from++) != 0) {
+    }
+    HeapFree(heap, 0, wide);
+    return full;
+}
+
+}  // namespace
+
+int16_t sys_open(const char* path) {
+    int16_t slot = FIRST_FILE;
+    while (slot < SLOTS && slots[slot] != nullptr) ++slot;
+    if (slot == SLOTS) return -1;
+    wchar_t* wide = wide_path(path);
+    if (wide == nullptr) return -1;
+    // A directory cannot be opened without FILE_FLAG_BACKUP_SEMANTICS, so it
+    // fails here as "not a file".
+    HANDLE file = CreateFileW(wide, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HeapFree(GetProcessHeap(), 0, wide);
+    if (file == INVALID_HANDLE_VALUE) return -1;
+    slots[slot] = file;
+    return slot;
+}
+
+int32_t sys_read(int16_t handle, char* buffer, uint16_t size) {
+    DWORD got = 0;
+    if (ReadFile(handle_of(handle), buffer, size, &got, nullptr)) return static_cast<int32_t>(got);
+    // The writing end of a pipe closed: the end of the text.
+    return GetLastError() == ERROR_BROKEN_PIPE ? 0 : -1;
+}
+
+void sys_close(int16_t handle) {
+    if (handle >= FIRST_FILE && handle < SLOTS && slots[handle] != nullptr) {
+        CloseHandle(slots[handle]);
+        slots[handle] = nullptr;
+    }
+}
+
+bool sys_write(int16_t handle, const char* data, uint16_t size) {
+    HANDLE to = handle_of(handle);
+    while (size > 0) {
+        DWORD written = 0;
+        if (!WriteFile(to, data, size, &written, nullptr) || written == 0) return false;
+        data += written;
+        size = static_cast<uint16_t>(size - written);
+    }
+    return true;
+}
+
+bool sys_is_device(int16_t handle) { return GetFileType(handle_of(handle)) == FILE_TYPE_CHAR; }
+
+void* sys_memory(uint32_t size) { return HeapAlloc(GetProcessHeap(), 0, size); }
+
+// The compiler may call these for plain loops and copies; there is no C
+// runtime to bring them.
+extern "C" void* memcpy(void* to, const void* from, size_t size) {
+    char* t = static_cast<char*>(to);
+    const char* f = static_cast<const char*>(from);
+    while (size-- > 0) *t++ = *f++;
+    return to;
+}
+
+extern "C" void* memmove(void* to, const void* from, size_t size) {
+    char* t = static_cast<char*>(to);
+    const char* f = static_cast<const char*>(from);
+    if (t < f) {
+        while (size-- > 0) *t++ = *f++;
+    } else {
+        while (size-- > 0) t[size] = f[size];
+    }
+    return to;
+}
+
+extern "C" void* memset(void* to, int value, size_t size) {
+    char* t = static_cast<char*>(to);
+    while (size-- > 0) *t++ = static_cast<char>(value);
+    return to;
+}
+
+extern "C" size_t strlen(const char* text) {
+    const char* end = text;
+    while (*end != '\0') ++end;
+    return static_cast<size_t>(end - text);
+}

@@ -1,0 +1,94 @@
+// Start-up on 64-bit Windows: the command line split as Windows programs
+// split it, each word made UTF-8 for the tool, the buffers, and the exit.
+// There is no C runtime: this is the program's entry point.
+#include <windows.h>
+
+#include "../tool/tarnwick.h"
+
+namespace {
+
+// The C runtime's rules for splitting a command line: spaces and tabs
+// separate words; double quotes group words with spaces and are dropped;
+// 2n backslashes before a quote become n and the quote groups, 2n + 1 become
+// n and a literal quote; "" inside quotes is a literal quote; other
+// backslashes stand as they are. Word 0, the program, ends at the first
+// space or tab, or at its closing quote, with no backslash rules. Writes
+// each word, zero-terminated, into `out` (room for the line's length plus
+// one per word) and returns the count.
+int split_command_line(const wchar_t* line, wchar_t* out, wchar_t** words, int most) {
+    int count = 0;
+    const wchar_t* at = line;
+    words[count++] = out;
+    if (*at == L'"') {
+        for (++at; *at != 0 && *at != L'"'; ++at) *out++ = *at;
+        if (*at == L'"') ++at;
+    } else {
+        for (; *at != 0 && *at != L' ' && *at != L'\t'; ++at) *out++ = *at;
+    }
+    *out++ = 0;
+    for (;;) {
+        while (*at == L' ' || *at == L'\t') ++at;
+        if (*at == 0 || count == most) break;
+        words[count++] = out;
+        bool quoted = false;
+        for (;;) {
+            int backslashes = 0;
+            while (*at == L'\\') ++at, ++backslashes;
+            if (*at == L'"') {
+                for (int i = 0; i < backslashes / 2; ++i) *out++ = L'\\';
+                if (backslashes % 2 == 1) {
+                    *out++ = L'"';
+                } else if (quoted && at[1] == L'"') {
+                    *out++ = L'"';
+                    ++at;
+                } else {
+                    quoted = !quoted;
+                }
+                ++at;
+                continue;
+            }
+            for (int i = 0; i < backslashes; ++i) *out++ = L'\\';
+            if (*at == 0 || (!quoted && (*at == L' ' || *at == L'\t'))) break;
+            *out++ = *at++;
+        }
+        *out++ = 0;
+    }
+    return count;
+}
+
+void* take(size_t size) { return HeapAlloc(GetProcessHeap(), 0, size); }
+
+}  // namespace
+
+extern "C" [[noreturn]] void tarnwick_start() {
+    const wchar_t* line = GetCommandLineW();
+    int length = 0;
+    while (line[length] != 0) ++length;
+    // At most one word per two characters of the line, and the tool counts
+    // words in 16 bits.
+    int most = length / 2 + 2;
+    if (most > INT16_MAX) most = INT16_MAX;
+    wchar_t* text = static_cast<wchar_t*>(take((length + most + 1) * sizeof(wchar_t)));
+    wchar_t** wide = static_cast<wchar_t**>(take(most * sizeof(wchar_t*)));
+    char** words = static_cast<char**>(take((most + 1) * sizeof(char*)));
+    int count = text && wide && words ? split_command_line(line, text, wide, most) : 0;
+    for (int i = 0; i < count; ++i) {
+        int size = WideCharToMultiByte(CP_UTF8, 0, wide[i], -1, nullptr, 0, nullptr, nullptr);
+        words[i] = size > 0 ? static_cast<char*>(take(size)) : nullptr;
+        if (words[i] == nullptr) {
+            count = i;
+            break;
+        }
+        WideCharToMultiByte(CP_UTF8, 0, wide[i], -1, words[i], size, nullptr, nullptr);
+    }
+    if (words != nullptr) words[count] = nullptr;
+    // Taken here rather than as static arrays, which the linker would store
+    // in the program file.
+    constexpr uint16_t BLOCK = 32768;
+    char* read_block = static_cast<char*>(take(BLOCK));
+    char* out_block = static_cast<char*>(take(BLOCK));
+    int16_t status = 1;
+    if (words != nullptr && read_block != nullptr && out_block != nullptr)
+        status = tarnwick_main(static_cast<int16_t>(count), words, tarnwick_buffers{read_block, BLOCK, out_block, BLOCK, true});
+    ExitProcess(static_cast<UINT>(status & 0xFF));
+}

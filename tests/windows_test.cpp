@@ -1,0 +1,198 @@
+// tarnwick.exe under Wine against the end-to-end case table: one batch file
+// that Wine's cmd runs, each case in its own folder with its output, its
+// standard error and its ERRORLEVEL redirected to files, so that the command
+// tails reach the program as typed; then the cases the table cannot hold,
+// run with their words straight from here (paths outside ASCII, which a
+// batch file's code page would not carry, and paths past 260 characters).
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "cases.h"
+#include "reference_split.h"
+#include "run_program.h"
+
+namespace {
+
+std::string folder_of(size_t index) {
+    char name[8];
+    std::snprintf(name, sizeof name, "C%03zu", index);
+    return name;
+}
+
+// Wine's view of a Unix path: drive Z: is the root.
+std::string windows_path(const std::string& unix_path) {
+    std::string path = "Z:" + unix_path;
+    for (char& c : path)
+        if (c == '/') c = '\\';
+    return path;
+}
+
+// Lines the case table writes with Linux's line ends come out of a Windows
+// program with CR LF.
+std::string with_crlf(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        if (c == '\n') out += '\r';
+        out += c;
+    }
+    return out;
+}
+
+std::string substituted(std::string text, const std::string& folder) {
+    for (size_t at; (at = text.find("@dir")) != std::string::npos;) text.replace(at, 4, folder);
+    return text;
+}
+
+struct wine_run {
+    std::string root, skipped, exe;
+    std::vector<e2e_case> cases;
+};
+
+// The environment every Wine start here gets: quiet, and a prefix of the
+// build's own, which the first start makes.
+std::string wine_env() {
+    return "WINEDEBUG=-all WINEPREFIX='" + std::string(WINE_PREFIX) + "' WINEDLLOVERRIDES='mscoree,mshtml=' ";
+}
+
+const wine_run& run_all() {
+    static wine_run run = [] {
+        wine_run r;
+        if (std::system("command -v wine >/dev/null 2>&1") != 0) {
+            r.skipped = "wine is not installed (Debian: wine, wine64)";
+            return r;
+        }
+        r.root = make_temp_folder();
+        // The package test points this at the program it unpacked.
+        const char* program = std::getenv("TARNWICK_EXE");
+        r.exe = r.root + "/tarnwick.exe";
+        write_file(r.exe, read_file(program != nullptr ? program : TARNWICK_EXE));
+        r.cases = cases_for(CASES_FILE, "windows");
+        std::string batch = "@ECHO OFF\r\n";
+        for (size_t i = 0; i < r.cases.size(); ++i) {
+            std::string f = folder_of(i), folder = r.root + "/" + f;
+            const e2e_case& c = r.cases[i];
+            mkdir(folder.c_str(), 0755);
+            mkdir((folder + "/My Projects").c_str(), 0755);
+            if (c.has_list) {
+                write_file(folder + "/objs.lst", c.list);
+                write_file(folder + "/My Projects/objs.lst", c.list);
+            }
+            std::string tail = substituted(unescape(c.arguments), windows_path(folder));
+            batch += "CD /D " + windows_path(folder) + "\r\n";
+            batch += windows_path(r.exe) + (tail.empty() ? "" : " " + tail) + " > OUT.TXT 2> ERR.TXT\r\n";
+            batch += "ECHO %ERRORLEVEL% > RC.TXT\r\n";
+        }
+        write_file(r.root + "/RUN.BAT", batch);
+        std::string command = "cd '" + r.root + "' && " + wine_env() + "timeout --kill-after=10 300 wine cmd /c " +
+                              "'" + windows_path(r.root + "/RUN.BAT") + "' >wine.log 2>&1";
+        int status = std::system(command.c_str());
+        int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        EXPECT_EQ(code, 0) << (code == 124 || code == 137 ? "Wine hung and was ended" : "wine failed") << "; see "
+                           << r.root << "/wine.log";
+        return r;
+    }();
+    return run;
+}
+
+class WindowsCases : public testing::TestWithParam<e2e_case> {};
+
+TEST_P(WindowsCases, WriteTheseBytesAndEndWithThisStatus) {
+    const wine_run& run = run_all();
+    if (!run.skipped.empty()) GTEST_SKIP() << run.skipped;
+    const e2e_case& c = GetParam();
+    size_t index = 0;
+    while (index < run.cases.size() && run.cases[index].line != c.line) ++index;
+    ASSERT_LT(index, run.cases.size());
+    std::string folder = run.root + "/" + folder_of(index);
+    EXPECT_EQ(shown(read_file(folder + "/OUT.TXT")), shown(substituted(c.output, windows_path(folder))));
+    EXPECT_EQ(shown(read_file(folder + "/ERR.TXT")), shown(with_crlf(c.err))) << "standard error";
+    std::string status = read_file(folder + "/RC.TXT");
+    ASSERT_FALSE(status.empty()) << "the case did not run";
+    EXPECT_EQ(std::atoi(status.c_str()), c.status);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, WindowsCases, testing::ValuesIn(cases_for(CASES_FILE, "windows")), e2e_case_name());
+
+// Runs the program with `words`, handed over by Wine as Unix words (which
+// it turns into a command line), in `folder`.
+program_result run_exe(const std::vector<std::string>& words, const std::string& folder) {
+    std::vector<std::string> all = {"-c", "cd \"$0\" && " + wine_env() + "exec timeout --kill-after=10 60 wine \"$@\"",
+                                    folder, run_all().exe};
+    all.insert(all.end(), words.begin(), words.end());
+    return run_program("/bin/sh", all, folder);
+}
+
+// Paths outside ASCII open through the wide-character API, whatever the
+// ANSI code page (Wine's here is 1252, which has no 日本), and a message
+// repeats the path as typed, in UTF-8.
+TEST(WindowsPaths, OutsideAsciiOpenAndComeBackInMessages) {
+    const wine_run& run = run_all();
+    if (!run.skipped.empty()) GTEST_SKIP() << run.skipped;
+    std::string folder = make_temp_folder();
+    for (const std::string& name : {std::string("M\xc3\xbcller"), std::string("\xe6\x97\xa5\xe6\x9c\xac")}) {
+        SCOPED_TRACE(name);
+        mkdir((folder + "/" + name).c_str(), 0755);
+        write_file(folder + "/" + name + "/objs.lst", "a.obj\r\nb.obj\r\n");
+        program_result r = run_exe({"-w", name + "\\objs.lst"}, folder);
+        EXPECT_EQ(shown(r.out), shown("-+a.obj\r\n-+b.obj\r\n"));
+        EXPECT_EQ(r.status, 0);
+        r = run_exe({name + "\\nosuch.lst"}, folder);
+        EXPECT_EQ(shown(r.out), shown("Unable to open the file: " + name + "\\nosuch.lst\r\n"));
+        EXPECT_EQ(r.status, 1);
+    }
+    std::system(("rm -rf '" + folder + "'").c_str());
+}
+
+// A path past MAX_PATH (260) opens, as a full path with the long-path
+// prefix.
+TEST(WindowsPaths, LongerThan260CharactersOpen) {
+    const wine_run& run = run_all();
+    if (!run.skipped.empty()) GTEST_SKIP() << run.skipped;
+    std::string folder = make_temp_folder(), deep = folder;
+    for (int i = 0; i < 6; ++i) {
+        deep += "/" + std::string(50, static_cast<char>('a' + i));
+        mkdir(deep.c_str(), 0755);
+    }
+    write_file(deep + "/objs.lst", "a.obj\n");
+    std::string path = windows_path(deep + "/objs.lst");
+    ASSERT_GT(path.size(), 260u);
+    program_result r = run_exe({"-m", path}, folder);
+    EXPECT_EQ(shown(r.out), shown("-+a.obj &\r\n,,\r\n"));
+    EXPECT_EQ(r.status, 0);
+    std::system(("rm -rf '" + folder + "'").c_str());
+}
+
+// A million names fit, as on Linux.
+TEST(WindowsMemory, AMillionNames) {
+    const wine_run& run = run_all();
+    if (!run.skipped.empty()) GTEST_SKIP() << run.skipped;
+    std::string folder = make_temp_folder(), list, want;
+    for (int i = 0; i < 1000000; ++i) {
+        std::string name = "m" + std::to_string(i);
+        list += name + "\r\n";
+        want += "-+" + name + "\r\n";
+    }
+    write_file(folder + "/objs.lst", list);
+    program_result r = run_exe({"-w", "objs.lst"}, folder);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_TRUE(r.out == want) << "output of " << r.out.size() << " bytes, " << want.size() << " expected";
+    std::system(("rm -rf '" + folder + "'").c_str());
+}
+
+// The run's folder stays behind only when a case failed, to be looked at.
+struct clean_up : testing::Environment {
+    void TearDown() override {
+        const wine_run& run = run_all();
+        if (!run.root.empty() && testing::UnitTest::GetInstance()->Passed())
+            std::system(("rm -rf '" + run.root + "'").c_str());
+    }
+};
+testing::Environment* const cleaner = testing::AddGlobalTestEnvironment(new clean_up);
+
+}  // namespace
