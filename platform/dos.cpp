@@ -1,196 +1,9 @@
-// The platform layer on DOS: start-up for a .COM program and the DOS
-// handle calls (int 21h), for code that g++ -m16 builds for real mode.
-// The .COM image is one 64 KB segment: code and data from 0x100, then the
-// zeroed bss, then names memory, with the stack at the top.
+// The platform layer on DOS: the DOS handle calls (int 21h) and names
+// memory, for code that g++ -m16 builds for real mode. The start-up
+// (start/dos_start.cpp) hands over the memory between the bss and the stack.
 #include "platform.h"
 
-#include "../tool/tarnwick.h"
-
-extern "C" char __bss_start[], _end[];
-extern "C" const uint8_t __psp[256];  // the PSP, at offset 0 of the segment
-extern "C" [[noreturn]] void dos_start(uint32_t stack_top);
-
-// The stack's room below its top; names memory ends there. A macro, as the
-// entry code below tests for it too.
-#define STACK_ROOM 2048
-#define TEXT_OF(x) AS_TEXT(x)
-#define AS_TEXT(x) #x
-
-// Entry: DOS leaves CS = DS = ES = SS = the PSP's segment.
-//
-// The first instructions must run on any x86: the rest of the program is
-// 386 code, which an 8086, 80186 or 80286 would execute as other
-// instructions or fault on. FLAGS bits 12-15 tell them apart: an 8086 or
-// 80186 always reads them as 1s, an 80286 in real mode always as 0s, a 386
-// keeps what was written. Before a 386 the program says so and ends with
-// ERRORLEVEL 1 through calls that an 8086 can make (int 21h, 09h and 4Ch).
-//
-// Then the stack goes where the program's memory really ends. The word at
-// PSP offset 2 is the segment just past the memory DOS gave the program;
-// some loaders leave SP at FFFE even when that is less than 64 KB, and a
-// stack (or names) there would write over memory that is not ours. When
-// the code, the data and a minimal stack do not fit, the program says so
-// and ends. The 32-bit code that -m16 emits needs the upper half of ESP
-// clear, and DOS clears no memory, so the bss is zeroed here.
-asm(".section .text.com_entry,\"ax\"\n"
-    ".globl _start\n"
-    "_start:\n"
-    "    pushfw\n"
-    "    popw %ax\n"
-    "    movw %ax, %dx\n"               // the flags as they were
-    "    andw $0x0FFF, %ax\n"
-    "    pushw %ax\n"
-    "    popfw\n"
-    "    pushfw\n"
-    "    popw %ax\n"
-    "    andw $0xF000, %ax\n"
-    "    cmpw $0xF000, %ax\n"
-    "    je .Lold_cpu\n"                // 8086 or 80186: the bits stay set
-    "    movw %dx, %ax\n"
-    "    orw $0xF000, %ax\n"
-    "    pushw %ax\n"
-    "    popfw\n"
-    "    pushfw\n"
-    "    popw %ax\n"
-    "    pushw %dx\n"
-    "    popfw\n"
-    "    testw $0xF000, %ax\n"
-    "    jnz .Lcpu_ok\n"                // 80286: the bits stay clear
-    ".Lold_cpu:\n"
-    "    movw $.Lold_cpu_text, %dx\n"
-    ".Lsay_and_end:\n"
-    "    movb $0x09, %ah\n"
-    "    int $0x21\n"
-    "    movw $0x4C01, %ax\n"
-    "    int $0x21\n"
-    ".Lold_cpu_text:\n"
-    "    .ascii \"TARNWICK needs an 80386 or later processor.\\r\\n$\"\n"
-    ".Lno_room_text:\n"
-    "    .ascii \"Not enough memory to run TARNWICK.\\r\\n$\"\n"
-    ".Lcpu_ok:\n"
-    "    movzwl %sp, %esp\n"
-    "    movw (2), %ax\n"
-    "    movw %cs, %bx\n"
-    "    subw %bx, %ax\n"                // paragraphs from the PSP to the end
-    "    cmpw $0x1000, %ax\n"
-    "    jae .Lstack_placed\n"          // a whole segment: SP as DOS set it
-    "    movzwl %ax, %eax\n"
-    "    shll $4, %eax\n"
-    "    cmpl %eax, %esp\n"
-    "    jbe .Lstack_placed\n"
-    "    movl %eax, %esp\n"
-    ".Lstack_placed:\n"
-    "    cmpl $_end + " TEXT_OF(STACK_ROOM) ", %esp\n"
-    "    jae .Lroom\n"
-    "    movw $.Lno_room_text, %dx\n"
-    "    jmp .Lsay_and_end\n"
-    ".Lroom:\n"
-    "    cld\n"
-    "    movw $__bss_start, %di\n"
-    "    movw $_end, %cx\n"
-    "    subw %di, %cx\n"
-    "    xorb %al, %al\n"
-    "    rep stosb\n"
-    "    movl %esp, %eax\n"
-    "    calll dos_start\n"
-    ".text\n");
-
-namespace {
-
-// Calls int 21h; returns the carry flag, which DOS sets on failure.
-bool dos(uint16_t& ax, uint16_t bx, uint16_t cx, uint16_t& dx) {
-    uint8_t carry;
-    asm volatile("int $0x21\n\tsetc %b[carry]"
-                 : "+a"(ax), "+d"(dx), [carry] "=q"(carry)
-                 : "b"(bx), "c"(cx)
-                 : "cc", "memory");
-    return carry != 0;
-}
-
-uint16_t offset_of(const void* p) { return static_cast<uint16_t>(reinterpret_cast<uintptr_t>(p)); }
-
-char* heap_next = nullptr;
-char* heap_limit = nullptr;
-
-// The program's path follows the environment strings (DOS 3.0 and later):
-// after the empty string that ends them, a word count, then the path. The
-// environment is another segment, read through FS; the search gives up
-// after 32 KB, the most an environment holds.
-char program_path[128];
-void find_program_path() {
-    uint16_t ax = 0x3000, dx = 0;
-    dos(ax, 0, 0, dx);
-    if ((ax & 0xFF) < 3) return;
-    uint16_t environment = static_cast<uint16_t>(__psp[0x2C] | __psp[0x2D] << 8);
-    char* to = program_path;
-    asm volatile("    movw %[environment], %%fs\n"
-                 "    xorw %%si, %%si\n"
-                 "1:  cmpw $0, %%fs:(%%si)\n"
-                 "    je 2f\n"
-                 "    incw %%si\n"
-                 "    jns 1b\n"
-                 "    jmp 3f\n"
-                 "2:  addw $4, %%si\n"
-                 "    movw $127, %%cx\n"  // the last byte stays the zero
-                 "4:  lodsb %%fs:(%%si), %%al\n"
-                 "    stosb\n"
-                 "    testb %%al, %%al\n"
-                 "    loopnz 4b\n"
-                 "3:\n"
-                 : "+D"(to)
-                 : [environment] "r"(environment)
-                 : "si", "cx", "ax", "cc", "memory");
-}
-
-// The command tail (PSP 0x80: its length, then the text) split at spaces and
-// tabs; double quotes keep a word together and are dropped, and a backslash
-// before a double quote makes it a literal one.
-char tail_words[128 * 2];
-char* words[66];
-int16_t split_tail() {
-    const char* at = reinterpret_cast<const char*>(__psp + 0x81);
-    const char* end = at + (__psp[0x80] & 0x7F);
-    char* out = tail_words;
-    int16_t count = 0;
-    words[count++] = program_path;
-    for (;;) {
-        while (at < end && (*at == ' ' || *at == '\t')) ++at;
-        if (at >= end || *at == '\r') break;
-        words[count++] = out;
-        for (bool quoted = false; at < end && *at != '\r'; ++at) {
-            if (*at == '\\' && at + 1 < end && at[1] == '"') {
-                *out++ = *++at;
-            } else if (*at == '"') {
-                quoted = !quoted;
-            } else if (!quoted && (*at == ' ' || *at == '\t')) {
-                break;
-            } else {
-                *out++ = *at;
-            }
-        }
-        *out++ = '\0';
-    }
-    words[count] = nullptr;
-    return count;
-}
-
-}  // namespace
-
-extern "C" __attribute__((used)) void dos_start(uint32_t stack_top) {
-    // The entry code put the stack at the top of the program's memory, at
-    // least STACK_ROOM above the bss; names memory runs up to the room.
-    heap_next = _end;
-    heap_limit = reinterpret_cast<char*>(stack_top - STACK_ROOM);
-    find_program_path();
-    int16_t count = split_tail();
-    // Reads of a floppy's sectors, and output in DOS's own 512-byte blocks.
-    static char read_block[1024], out_block[512];
-    int16_t status = tarnwick_main(count, words, tarnwick_buffers{read_block, sizeof read_block, out_block, sizeof out_block, true});
-    uint16_t ax = static_cast<uint16_t>(0x4C00 | (status & 0xFF)), dx = 0;
-    dos(ax, 0, 0, dx);
-    for (;;) {
-    }
-}
+#include "dos_call.h"
 
 int16_t sys_open(const char* path) {
     uint16_t ax = 0x3D00, dx = offset_of(path);
@@ -223,6 +36,18 @@ bool sys_write(int16_t handle, const char* data, uint16_t size) {
 bool sys_is_device(int16_t handle) {
     uint16_t ax = 0x4400, dx = 0;
     return !dos(ax, handle, 0, dx) && (dx & 0x80) != 0;
+}
+
+namespace {
+
+char* heap_next = nullptr;
+char* heap_limit = nullptr;
+
+}  // namespace
+
+void dos_give_memory(char* from, char* to) {
+    heap_next = from;
+    heap_limit = to;
 }
 
 void* sys_memory(uint32_t size) {

@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Installs what the tests need, then runs every test: the whole suite on the
-# normal build (the DOS program under DOSBox, its package and the install
-# included), the whole suite again under AddressSanitizer and
+# normal build (the DOS program under DOSBox, the Windows program under
+# Wine, their packages and the install included), the whole suite again under AddressSanitizer and
 # UndefinedBehaviorSanitizer, and each fuzz target for a bounded time
 # (FUZZ_SECONDS, 30 by default).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/needs.sh
-install_missing cmake g++ make binutils pkgconf libgtest-dev dosbox dosfstools clang libclang-rt-dev man-db groff-base mandoc dpkg-dev lintian
+install_missing cmake g++ make binutils pkgconf libgtest-dev dosbox dosfstools clang libclang-rt-dev man-db groff-base mandoc dpkg-dev lintian \
+    g++-mingw-w64-x86-64-posix wine wine64
 jobs=$(nproc)
 
 for preset in default sanitize; do

@@ -6,7 +6,7 @@ source=$1
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "example then install: $*"; exit 1; }
-(cd "$source" && git ls-files -z 2>/dev/null || find . -type f -not -path './build*' -print0) \
+(cd "$source" && git ls-files -z --cached --others --exclude-standard 2>/dev/null || find . -type f -not -path './build*' -print0) \
     | (cd "$source" && xargs -0 cp --parents -t "$work")
 bash "$work/scripts/example.sh" >"$work/example.log" 2>&1 || { cat "$work/example.log"; fail "scripts/example.sh failed"; }
 grep -q -- '-+startup.obj' "$work/example.log" || fail "scripts/example.sh printed no response"
