@@ -1,13 +1,21 @@
 #!/usr/bin/env python3
-"""Times tarnwick -m against an awk program that writes the same bytes, and
-cat as the floor, on generated file lists of 10^3 to 10^6 names.
+"""Times tarnwick -m against cat of the same list, on each sink a user
+writes to, with awk writing the same bytes as the peer.
 
-Usage: bench/bench.py [path/to/tarnwick] [--runs N] [--awk mawk]
-Each size's runs are interleaved (tarnwick, awk, cat, tarnwick, ...), timed
-with standard output on /dev/null; one more run of each writes to a file,
-whose bytes are checked. Peak memory is tarnwick's maximum resident set, as
-/usr/bin/time (Debian: time) reports it for a run of its own: a child forked
-from this script would count the script's memory too.
+Usage: bench/bench.py [path/to/tarnwick] [--runs N] [--awk mawk] [--sizes 4,6,7]
+
+File lists of 10^N names, "moduleNNNNNNN.obj" with CR LF line ends, are
+generated (and kept in the page cache by a first read). For each size and
+sink, tarnwick and cat run in pairs, one after the other, N times (awk
+fewer times past 10^6 names, as it is slow); the table gives the medians
+and tarnwick / cat, and the spread of that ratio over the pairs (the lowest
+and highest pair). The sinks:
+  null  standard output on /dev/null
+  file  a new file in the list's folder (truncated before each run)
+  pipe  a pipe into `cat > /dev/null` (against `cat list | cat > /dev/null`)
+Every program's output is checked once on a file before it is timed. Peak
+memory is tarnwick's maximum resident set, as /usr/bin/time (Debian: time)
+reports it, against the list's size.
 """
 import argparse
 import os
@@ -24,12 +32,22 @@ END { if (n) printf "-+%s &\r\n,,\r\n", prev }
 '''
 
 
-def run(command, out_path, cwd):
-    """Runs a command with standard output to out_path; returns its seconds."""
-    with open(out_path, "wb") as out:
+def timed(command, sink, out_path, cwd):
+    """Runs `command` (a list) into the sink; returns its seconds."""
+    if sink == "pipe":
         start = time.perf_counter()
-        status = subprocess.call(command, stdout=out, stdin=subprocess.DEVNULL, cwd=cwd)
+        producer = subprocess.Popen(command, stdout=subprocess.PIPE, stdin=subprocess.DEVNULL, cwd=cwd)
+        consumer = subprocess.Popen(["cat"], stdin=producer.stdout, stdout=subprocess.DEVNULL)
+        producer.stdout.close()
+        status = producer.wait()
+        consumer.wait()
         seconds = time.perf_counter() - start
+    else:
+        path = os.devnull if sink == "null" else out_path
+        with open(path, "wb") as out:
+            start = time.perf_counter()
+            status = subprocess.call(command, stdout=out, stdin=subprocess.DEVNULL, cwd=cwd)
+            seconds = time.perf_counter() - start
     if status != 0:
         sys.exit(f"{command[0]} failed with status {status}")
     return seconds
@@ -44,67 +62,78 @@ def peak_kib(command, cwd):
     return int(result.stderr.split()[-1])
 
 
+def write_list(path, count):
+    """The list of `count` names; returns the response tarnwick -m must give."""
+    with open(path, "wb") as f:
+        for start in range(0, count, 100000):
+            f.write(b"".join(b"module%07d.obj\r\n" % i for i in range(start, min(count, start + 100000))))
+    with open(path, "rb") as f:  # into the page cache
+        while f.read(1 << 24):
+            pass
+
+
+def expected_ok(path, count):
+    """Whether the file at `path` holds the response to the list of `count`."""
+    with open(path, "rb") as f:
+        for start in range(0, count, 100000):
+            want = b"".join(b"-+module%07d.obj &\r\n" % i for i in range(start, min(count, start + 100000)))
+            if f.read(len(want)) != want:
+                return False
+        return f.read() == b",,\r\n"
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("tarnwick", nargs="?", default="build/tarnwick")
-    parser.add_argument("--runs", type=int, default=15)
+    parser.add_argument("--runs", type=int, default=11)
     parser.add_argument("--awk", default="mawk")
+    parser.add_argument("--sizes", default="4,6,7", help="exponents of the name counts")
     args = parser.parse_args()
     tarnwick = os.path.abspath(args.tarnwick)
 
     rows = []
-    with tempfile.TemporaryDirectory() as folder:
+    with tempfile.TemporaryDirectory(dir=os.environ.get("BENCH_DIR")) as folder:
         awk_file = os.path.join(folder, "response.awk")
         with open(awk_file, "w") as f:
             f.write(AWK_PROGRAM)
-        for exponent in range(3, 7):
+        out_path = os.path.join(folder, "out.rsp")
+        for exponent in (int(e) for e in args.sizes.split(",")):
             count = 10 ** exponent
-            names = [b"module%06d.obj" % i for i in range(count)]
             list_path = os.path.join(folder, "objs.lst")
-            with open(list_path, "wb") as f:
-                f.write(b"".join(n + b"\r\n" for n in names))
-            expected = b"".join(b"-+" + n + b" &\r\n" for n in names) + b",,\r\n"
-            del names
+            write_list(list_path, count)
             list_size = os.path.getsize(list_path)
             tools = {
                 "tarnwick": [tarnwick, "-m", "objs.lst"],
-                "awk": [args.awk, "-f", awk_file, "objs.lst"],
                 "cat": ["cat", "objs.lst"],
+                "awk": [args.awk, "-f", awk_file, "objs.lst"],
             }
-            for name, command in tools.items():
-                out = os.path.join(folder, name + ".out")
-                run(command, out, folder)
-                with open(out, "rb") as f:
-                    got = f.read()
-                os.remove(out)
-                if name != "cat" and got != expected:
+            for name in ("tarnwick", "awk"):
+                timed(tools[name], "file", out_path, folder)
+                if not expected_ok(out_path, count):
                     sys.exit(f"{name}: wrong output at {count} names")
-            del expected, got
-            times = {name: [] for name in tools}
-            for _ in range(args.runs):
-                for name, command in tools.items():
-                    times[name].append(run(command, os.devnull, folder))
+            os.remove(out_path)
+            for sink in ("null", "file", "pipe"):
+                times = {name: [] for name in tools}
+                awk_runs = args.runs if count <= 10 ** 6 else 3
+                for run in range(args.runs):
+                    for name in ("tarnwick", "cat") + (("awk",) if run < awk_runs else ()):
+                        times[name].append(timed(tools[name], sink, out_path, folder))
+                ratios = sorted(t / c for t, c in zip(times["tarnwick"], times["cat"]))
+                medians = {name: statistics.median(t) for name, t in times.items()}
+                rows.append((count, list_size, sink, medians, ratios))
             peak = peak_kib(tools["tarnwick"], folder)
-            medians = {name: statistics.median(t) for name, t in times.items()}
-            rows.append((count, list_size, medians, peak))
+            rows[-1] = rows[-1] + (peak,)
 
-    print(f"| names | list | tarnwick | {args.awk} | cat | {args.awk} / tarnwick | tarnwick / cat "
-          "| tarnwick per name | tarnwick peak memory | limit (2 x list + 2 MB) |")
-    print("|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|")
-    for count, size, m, peak in rows:
-        limit = 2 * size + 2 * 1024 * 1024
-        memory = "n/a" if peak is None else f"{peak / 1024:.1f} MiB"
-        print(f"| {count:,} | {size / 1e6:.3f} MB | {m['tarnwick'] * 1e3:.2f} ms | {m['awk'] * 1e3:.2f} ms "
-              f"| {m['cat'] * 1e3:.2f} ms | {m['awk'] / m['tarnwick']:.1f} | {m['tarnwick'] / m['cat']:.1f} "
-              f"| {m['tarnwick'] / count * 1e9:.1f} ns | {memory} | {limit / 2**20:.1f} MiB |")
-    # Growth: what each further name costs between two sizes; a linear
-    # program keeps this about the same while start-up fades out.
-    marginal = [
-        (rows[i + 1][2]["tarnwick"] - rows[i][2]["tarnwick"]) / (rows[i + 1][0] - rows[i][0]) * 1e9
-        for i in range(len(rows) - 1)
-    ]
-    print("\ntarnwick's cost of each further name, between consecutive sizes: "
-          + ", ".join(f"{c:.1f} ns" for c in marginal))
+    print(f"| names | list | sink | tarnwick | cat | {args.awk} | tarnwick / cat | pairs' range "
+          f"| {args.awk} / tarnwick | peak memory / list |")
+    print("|---:|---:|---|---:|---:|---:|---:|---:|---:|---:|")
+    for row in rows:
+        count, size, sink, m, ratios = row[:5]
+        peak = row[5] if len(row) > 5 else None
+        memory = "" if peak is None else f"{peak * 1024 / size:.2f} ({peak / 1024:.1f} MiB)"
+        print(f"| {count:,} | {size / 1e6:.1f} MB | {sink} | {m['tarnwick'] * 1e3:.2f} ms | {m['cat'] * 1e3:.2f} ms "
+              f"| {m['awk'] * 1e3:.1f} ms | {m['tarnwick'] / m['cat']:.2f}x | {ratios[0]:.2f}-{ratios[-1]:.2f} "
+              f"| {m['awk'] / m['tarnwick']:.1f} | {memory} |")
 
 
 if __name__ == "__main__":

@@ -13,8 +13,8 @@
 
 namespace {
 
-// The host program's block sizes.
-char read_block[32768], out_block[32768];
+// The Linux program's sizes.
+char read_block[1 << 17], out_block[1 << 20];
 
 std::string module_list(int64_t count) {
     std::string list;

@@ -3,37 +3,38 @@
 
 #include "../platform/platform.h"
 
-text_out text_out_on(int16_t handle, char* block, uint16_t size, bool crlf) {
-    return text_out{handle, block, size, 0, sys_is_device(handle), false, crlf};
+text_out text_out_on(int16_t handle, char* block, uint32_t size, bool crlf) {
+    return text_out{handle, block, block + size, block, sys_is_device(handle), false, crlf};
 }
 
 namespace {
 
 void write_block(text_out& out) {
-    if (out.used > 0 && !out.failed && !sys_write(out.handle, out.block, out.used)) out.failed = true;
-    out.used = 0;
+    uint32_t size = static_cast<uint32_t>(out.at - out.block);
+    if (size > 0 && !out.failed && !sys_write(out.handle, out.block, size)) out.failed = true;
+    out.at = out.block;
 }
 
 }  // namespace
 
-char* out_start(text_out& out) { return out.block + out.used; }
+out_window out_open_window(text_out& out) { return out_window{out.at, out.end}; }
 
-char* out_full_block(text_out& out, char* to) {
-    out.used = static_cast<uint16_t>(to - out.block);
+char* out_more_room(text_out& out, char* at) {
+    out.at = at;
     write_block(out);
     return out.block;
 }
 
 // The end of a call: a device gets its text at once.
-void out_end(text_out& out, char* to) {
-    out.used = static_cast<uint16_t>(to - out.block);
+void out_close_window(text_out& out, char* at) {
+    out.at = at;
     if (out.device) write_block(out);
 }
 
 namespace {
 
 char* put(text_out& out, char* to, char c) {
-    if (to == out.block + out.size) to = out_full_block(out, to);
+    if (to == out.end) to = out_more_room(out, to);
     *to++ = c;
     return to;
 }
@@ -49,7 +50,7 @@ char* copy_text(text_out& out, char* to, const char* text) {
 }  // namespace
 
 void out_text(text_out& out, const char* text) {
-    if (text != nullptr) out_end(out, copy_text(out, out_start(out), text));
+    if (text != nullptr) out_close_window(out, copy_text(out, out_open_window(out).at, text));
 }
 
 bool out_flush(text_out& out) {

@@ -12,8 +12,8 @@ constexpr uint16_t TEXT_OUT_MIN_BLOCK = 64;
 struct text_out {
     int16_t handle;
     char* block;  // the caller's buffer
-    uint16_t size;  // its size, at least TEXT_OUT_MIN_BLOCK
-    uint16_t used;  // bytes of it waiting to be written
+    char* end;  // its end: at least TEXT_OUT_MIN_BLOCK bytes after `block`
+    char* at;  // the end of the bytes waiting to be written
     bool device;  // a character device, asked once when the stream is made
     bool failed;  // a write failed since the last out_flush
     bool crlf;  // a line feed goes out as CR LF
@@ -22,7 +22,7 @@ struct text_out {
 // A stream on `handle` over `block`, `size` bytes (at least
 // TEXT_OUT_MIN_BLOCK), writing line feeds as CR LF unless `crlf` is false.
 // Whether the handle is a device is asked here, once.
-text_out text_out_on(int16_t handle, char* block, uint16_t size, bool crlf = true);
+text_out text_out_on(int16_t handle, char* block, uint32_t size, bool crlf = true);
 
 // Writes a zero-terminated text (a null pointer writes nothing).
 void out_text(text_out& out, const char* text);
@@ -31,11 +31,17 @@ void out_text(text_out& out, const char* text);
 // out_flush reached the output, false when any write failed.
 bool out_flush(text_out& out);
 
-// For a writer that builds its bytes in the block itself, with no line-end
-// translation: out_start gives the place to write at, out_full_block writes
-// out everything up to `to` and gives the block's start as the new place
-// (the writer calls it before the room left would run out), and out_end
-// takes everything written up to `to` into the stream.
-char* out_start(text_out& out);
-char* out_full_block(text_out& out, char* to);
-void out_end(text_out& out, char* to);
+// A window onto the stream's block for a writer that builds its bytes in
+// place, with no line-end translation: write from `at` up to `limit`; ask
+// for more room before the room left runs out; end each line with
+// out_line_end, which sends it at once where the stream is a device; and
+// close the window with everything written up to `at`.
+struct out_window {
+    char* at;
+    char* limit;
+};
+out_window out_open_window(text_out& out);
+// Writes out everything up to `at`; returns the block's start, the new place.
+char* out_more_room(text_out& out, char* at);
+inline char* out_line_end(text_out& out, char* at) { return out.device ? out_more_room(out, at) : at; }
+void out_close_window(text_out& out, char* at);

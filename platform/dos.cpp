@@ -10,9 +10,9 @@ int16_t sys_open(const char* path) {
     return dos(ax, 0, 0, dx) ? -1 : static_cast<int16_t>(ax);
 }
 
-int32_t sys_read(int16_t handle, char* buffer, uint16_t size) {
+int32_t sys_read(int16_t handle, char* buffer, uint32_t size) {
     uint16_t ax = 0x3F00, dx = offset_of(buffer);
-    if (dos(ax, handle, size, dx)) return -1;
+    if (dos(ax, handle, static_cast<uint16_t>(size), dx)) return -1;
     // A device with nothing to read can still report a full read of zero
     // bytes, every time: DOSBox's NUL, and PRN and LPT1-3 under DOSBox and
     // FreeDOS alike. Zero bytes are no text a user types or a device sends
@@ -27,10 +27,10 @@ void sys_close(int16_t handle) {
     dos(ax, handle, 0, dx);
 }
 
-bool sys_write(int16_t handle, const char* data, uint16_t size) {
+bool sys_write(int16_t handle, const char* data, uint32_t size) {
     if (size == 0) return true;  // a write of no bytes would cut a file short
     uint16_t ax = 0x4000, dx = offset_of(data);
-    return !dos(ax, handle, size, dx) && ax == size;
+    return !dos(ax, handle, static_cast<uint16_t>(size), dx) && ax == size;
 }
 
 bool sys_is_device(int16_t handle) {

@@ -20,7 +20,7 @@ int16_t sys_open(const char* path) {
     return static_cast<int16_t>(fd);
 }
 
-int32_t sys_read(int16_t handle, char* buffer, uint16_t size) {
+int32_t sys_read(int16_t handle, char* buffer, uint32_t size) {
     for (;;) {
         ssize_t count = read(handle, buffer, size);
         if (count >= 0) return static_cast<int32_t>(count);
@@ -30,13 +30,13 @@ int32_t sys_read(int16_t handle, char* buffer, uint16_t size) {
 
 void sys_close(int16_t handle) { close(handle); }
 
-bool sys_write(int16_t handle, const char* data, uint16_t size) {
+bool sys_write(int16_t handle, const char* data, uint32_t size) {
     while (size > 0) {
         ssize_t count = write(handle, data, size);
         if (count < 0 && errno == EINTR) continue;
         if (count <= 0) return false;
         data += count;
-        size = static_cast<uint16_t>(size - count);
+        size -= static_cast<uint32_t>(count);
     }
     return true;
 }

@@ -72,7 +72,7 @@ int16_t sys_open(const char* path) {
     return slot;
 }
 
-int32_t sys_read(int16_t handle, char* buffer, uint16_t size) {
+int32_t sys_read(int16_t handle, char* buffer, uint32_t size) {
     DWORD got = 0;
     if (ReadFile(handle_of(handle), buffer, size, &got, nullptr)) return static_cast<int32_t>(got);
     // The writing end of a pipe closed: the end of the text.
@@ -86,13 +86,13 @@ void sys_close(int16_t handle) {
     }
 }
 
-bool sys_write(int16_t handle, const char* data, uint16_t size) {
+bool sys_write(int16_t handle, const char* data, uint32_t size) {
     HANDLE to = handle_of(handle);
     while (size > 0) {
         DWORD written = 0;
         if (!WriteFile(to, data, size, &written, nullptr) || written == 0) return false;
         data += written;
-        size = static_cast<uint16_t>(size - written);
+        size -= written;
     }
     return true;
 }

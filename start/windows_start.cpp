@@ -82,13 +82,16 @@ extern "C" [[noreturn]] void tarnwick_start() {
         WideCharToMultiByte(CP_UTF8, 0, wide[i], -1, words[i], size, nullptr, nullptr);
     }
     if (words != nullptr) words[count] = nullptr;
-    // Taken here rather than as static arrays, which the linker would store
-    // in the program file.
-    constexpr uint16_t BLOCK = 32768;
-    char* read_block = static_cast<char*>(take(BLOCK));
-    char* out_block = static_cast<char*>(take(BLOCK));
+    // The file list is read 128 KB at a time, and output goes out in 1 MB
+    // blocks: system calls then cost next to nothing. The blocks are taken
+    // here rather than as static arrays, which the linker would store in the
+    // program file.
+    constexpr uint32_t READ_SIZE = uint32_t(1) << 17, OUT_SIZE = uint32_t(1) << 20;
+    char* read_block = static_cast<char*>(take(READ_SIZE));
+    char* out_block = static_cast<char*>(take(OUT_SIZE));
     int16_t status = 1;
     if (words != nullptr && read_block != nullptr && out_block != nullptr)
-        status = tarnwick_main(static_cast<int16_t>(count), words, tarnwick_buffers{read_block, BLOCK, out_block, BLOCK, true});
+        status = tarnwick_main(static_cast<int16_t>(count), words,
+                               tarnwick_buffers{read_block, READ_SIZE, out_block, OUT_SIZE, true});
     ExitProcess(static_cast<UINT>(status & 0xFF));
 }

@@ -25,7 +25,10 @@ struct one_block {
         uint32_t used = static_cast<uint32_t>(bytes.size());
         bytes += std::string(NAME_BLOCK_SLACK, 'x');
         block = name_block{nullptr, used, used, &bytes[0]};
-        table = name_table{&block, &block, static_cast<int32_t>(names.size())};
+        table = name_table{&block, &block, static_cast<int32_t>(names.size()), nullptr};
+        // The last name: after the zero byte that ends the one before it.
+        table.last_name = &bytes[0] + used - 1;
+        while (table.last_name > &bytes[0] && table.last_name[-1] != '\0') --table.last_name;
     }
 };
 
@@ -39,7 +42,7 @@ TEST(WriteResponse, NamesOfEveryLengthAcrossTheStreamsBlocks) {
             fake::reset();
             fake::out_is_device = device;
             text_out out = text_out_on(STDOUT_HANDLE, fake::out_block, fake::SMALL_OUT_BLOCK);
-            EXPECT_TRUE(write_response(out, list.table, style));
+            write_response(out, list.table, style);
             EXPECT_TRUE(out_flush(out));
             std::string want;
             for (size_t i = 0; i < names.size(); ++i) {

@@ -10,8 +10,8 @@
 
 namespace fake {
 
-char read_block[SMALL_READ_BLOCK];
 char out_block[SMALL_OUT_BLOCK];
+char read_block[SMALL_READ_BLOCK];
 std::string out, err;
 bool out_is_device = false, out_discarded = false;
 size_t out_room = NEVER, out_writes = 0, memory_room = NEVER, read_piece = NEVER;
@@ -69,7 +69,7 @@ int16_t sys_open(const char* path) {
     return next_handle++;
 }
 
-int32_t sys_read(int16_t handle, char* buffer, uint16_t size) {
+int32_t sys_read(int16_t handle, char* buffer, uint32_t size) {
     open_file& o = handles.at(handle);
     if (o.at >= o.f->fail_after) return -1;
     size_t count = std::min<size_t>({size, o.f->bytes.size() - o.at, o.f->fail_after - o.at, read_piece});
@@ -80,7 +80,7 @@ int32_t sys_read(int16_t handle, char* buffer, uint16_t size) {
 
 void sys_close(int16_t handle) { handles.erase(handle); }
 
-bool sys_write(int16_t handle, const char* data, uint16_t size) {
+bool sys_write(int16_t handle, const char* data, uint32_t size) {
     if (handle == STDERR_HANDLE) {
         err.append(data, size);
         return true;

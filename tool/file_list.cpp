@@ -83,6 +83,7 @@ struct reader {
                 if (to != name) {
                     *to++ = '\0';
                     ++count;
+                    names->last_name = name;
                     name = to;
                 }
             } else if (kind == END_OF_TEXT) {
@@ -97,8 +98,10 @@ struct reader {
         return at;
     }
 
+    // The text ended inside a name: it gets its zero byte.
     void end_name() {
         name_block* last = names->last;
+        names->last_name = last->bytes + last->used;
         last->bytes[last->used + unfinished_length] = '\0';
         last->used += unfinished_length + 1;
         unfinished_length = 0;
@@ -119,18 +122,21 @@ bool size_new_block(uint32_t unfinished_length, uint32_t coming, block_request* 
     return true;
 }
 
-list_status read_file_list(const char* path, name_table* file_names, char* buffer, uint16_t size) {
-    *file_names = name_table{nullptr, nullptr, 0};
+list_status read_file_list(const char* path, name_table* file_names, char* buffer, uint32_t size) {
+    *file_names = name_table{nullptr, nullptr, 0, nullptr};
     int16_t handle = sys_open(path);
     if (handle < 0) return LIST_NOT_OPENED;
     reader r{file_names, 0};
     list_status status = LIST_READ;
-    // The first bytes are gathered until three are in (or the text ends),
-    // so that a UTF-8 byte-order mark, which editors put at the very start,
-    // is seen whole: it is no part of the first name.
+    // One loop, as TARNWICK.COM must stay small: each pass reads into the
+    // buffer after what is left of it (`count` bytes, only while the first
+    // bytes are gathered), and takes what it holds into the blocks. The
+    // first bytes are gathered until three are in (or the text ends), so
+    // that a byte-order mark, which editors put at the very start, is seen
+    // whole: a UTF-8 one is no part of the first name.
     int32_t count = 0;
     for (bool text_ended = false, first = true; !text_ended && status == LIST_READ;) {
-        int32_t got = sys_read(handle, buffer + count, static_cast<uint16_t>(size - count));
+        int32_t got = sys_read(handle, buffer + count, size - static_cast<uint32_t>(count));
         if (got < 0) {
             status = LIST_NOT_READ;
             break;

@@ -19,6 +19,8 @@ struct name_table {
     name_block* first;
     name_block* last;
     int32_t count;
+    // The last name, known as the reader ends it.
+    const char* last_name;
 };
 
 enum list_status : uint8_t {
@@ -31,11 +33,12 @@ enum list_status : uint8_t {
 
 // Reads the names of the file list at `path` into `file_names`, in file
 // order, each as its own copy, reading through `buffer` (`size` bytes, at
-// least 3, the caller's): a UTF-8 byte-order mark at the very start is
-// skipped, a UTF-16 one (either byte order) refuses the whole file, carriage returns are dropped, the text ends at the first Ctrl-Z,
+// least 3, the caller's; on DOS at most 65535): a UTF-8 byte-order mark at
+// the very start is skipped, a UTF-16 one (either byte order) refuses the
+// whole file, carriage returns are dropped, the text ends at the first Ctrl-Z,
 // and names are split at white space and zero bytes. The file is closed
 // again whatever happened; prints nothing.
-list_status read_file_list(const char* path, name_table* file_names, char* buffer, uint16_t size);
+list_status read_file_list(const char* path, name_table* file_names, char* buffer, uint32_t size);
 
 // Blocks are asked for in this size; where that much is not to be had,
 // smaller ones down to what the name in hand needs.

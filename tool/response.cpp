@@ -10,8 +10,8 @@ namespace {
 // CR LF. `prefix` is at most a chunk long and `suffix` two bytes less; the
 // names lie in a name block, whose slack makes a chunk past `end` readable.
 // Whole chunks go out, each followed by the next at the true end of what it
-// held; the room tested for before each keeps that inside the block (the
-// stream's block holds at least TEXT_OUT_MIN_BLOCK bytes).
+// held; the room asked for before each keeps that inside the stream's block
+// (which holds at least TEXT_OUT_MIN_BLOCK bytes).
 void write_lines(text_out& out, const char* names, const char* end, const char* prefix, const char* suffix) {
     uint16_t prefix_size = static_cast<uint16_t>(__builtin_strlen(prefix));
     uint16_t suffix_size = static_cast<uint16_t>(__builtin_strlen(suffix));
@@ -19,17 +19,17 @@ void write_lines(text_out& out, const char* names, const char* end, const char* 
     __builtin_memcpy(&prefix_chunk, prefix, prefix_size);
     __builtin_memcpy(&suffix_chunk, suffix, suffix_size);
     __builtin_memcpy(reinterpret_cast<char*>(&suffix_chunk) + suffix_size, "\r\n", 2);
-    char* to = out_start(out);
     // Held here, as the bytes written through `to` could otherwise be the
     // stream's own fields for all the compiler knows.
-    char* const limit = out.block + out.size;
-    const bool device = out.device;
+    out_window window = out_open_window(out);
+    char* to = window.at;
+    char* const limit = window.limit;
     while (names < end) {
-        if (limit - to < 3 * CHUNK) to = out_full_block(out, to);
+        if (limit - to < 3 * CHUNK) to = out_more_room(out, to);
         __builtin_memcpy(to, &prefix_chunk, CHUNK);
         to += prefix_size;
         for (;;) {
-            if (limit - to < 2 * CHUNK) to = out_full_block(out, to);
+            if (limit - to < 2 * CHUNK) to = out_more_room(out, to);
             uint16_t run = copy_chunk_run(to, names, 1);
             to += run;
             names += run;
@@ -37,30 +37,26 @@ void write_lines(text_out& out, const char* names, const char* end, const char* 
         }
         ++names;
         __builtin_memcpy(to, &suffix_chunk, CHUNK);
-        to += suffix_size + 2;
-        if (device) to = out_full_block(out, to);
+        to = out_line_end(out, to + suffix_size + 2);
     }
-    out_end(out, to);
+    out_close_window(out, to);
 }
 
 }  // namespace
 
-bool write_response(text_out& out, const name_table& file_names, response_style style) {
+void write_response(text_out& out, const name_table& file_names, response_style style) {
     // Every name but the last continues the list unless in the Watcom style;
     // the last continues it only into the Microsoft closing line.
     const char* before_last = style.watcom_style ? "" : " &";
     const char* last_suffix = style.microsoft_style ? " &" : "";
-    // The last name is found from the end of the last block that holds any.
+    // The last name stands in the last block that holds any.
     const name_block* last = file_names.first;
     for (const name_block* b = last; b != nullptr; b = b->next)
         if (b->used > 0) last = b;
-    const char* last_name = last->bytes + last->used - 1;
-    while (last_name > last->bytes && last_name[-1] != '\0') --last_name;
     for (const name_block* b = file_names.first;; b = b->next) {
-        write_lines(out, b->bytes, b == last ? last_name : b->bytes + b->used, "-+", before_last);
+        write_lines(out, b->bytes, b == last ? file_names.last_name : b->bytes + b->used, "-+", before_last);
         if (b == last) break;
     }
-    write_lines(out, last_name, last->bytes + last->used, "-+", last_suffix);
+    write_lines(out, file_names.last_name, last->bytes + last->used, "-+", last_suffix);
     if (style.microsoft_style) out_text(out, ",,\n");
-    return !out.failed;
 }

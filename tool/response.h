@@ -11,5 +11,5 @@ struct response_style {
 
 // Writes one line "-+name" per name of `file_names` (which holds at least
 // one), with the suffixes the style gives, then the Microsoft closing line.
-// Returns false when a write to `out` has failed since its last flush.
-bool write_response(text_out& out, const name_table& file_names, response_style style);
+// A failed write shows in the stream's next out_flush.
+void write_response(text_out& out, const name_table& file_names, response_style style);

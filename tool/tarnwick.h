@@ -3,12 +3,13 @@
 #include <stdint.h>
 
 // Buffers that the start-up owns and sizes for its platform: reading the
-// file list, and standard output (at least TEXT_OUT_MIN_BLOCK bytes).
+// file list (at least 3 bytes), and standard output (at least
+// TEXT_OUT_MIN_BLOCK bytes).
 struct tarnwick_buffers {
     char* read_block;
-    uint16_t read_size;
+    uint32_t read_size;
     char* out_block;
-    uint16_t out_size;
+    uint32_t out_size;
     // Standard error's line ends: CR LF as on DOS, or a plain line feed
     // where the system's own messages end so (Linux). Standard output is
     // the response file and always takes CR LF.
