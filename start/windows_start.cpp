@@ -82,11 +82,11 @@ extern "C" [[noreturn]] void tarnwick_start() {
         WideCharToMultiByte(CP_UTF8, 0, wide[i], -1, words[i], size, nullptr, nullptr);
     }
     if (words != nullptr) words[count] = nullptr;
-    // The file list is read 128 KB at a time, and output goes out in 1 MB
+    // The file list is read 128 KB at a time, and output goes out in 256 KB
     // blocks: system calls then cost next to nothing. The blocks are taken
     // here rather than as static arrays, which the linker would store in the
     // program file.
-    constexpr uint32_t READ_SIZE = uint32_t(1) << 17, OUT_SIZE = uint32_t(1) << 20;
+    constexpr uint32_t READ_SIZE = uint32_t(1) << 17, OUT_SIZE = uint32_t(1) << 18;
     char* read_block = static_cast<char*>(take(READ_SIZE));
     char* out_block = static_cast<char*>(take(OUT_SIZE));
     int16_t status = 1;
