@@ -168,6 +168,25 @@ TEST(WindowsPaths, LongerThan260CharactersOpen) {
     std::system(("rm -rf '" + folder + "'").c_str());
 }
 
+// A write that fails, onto a full device or into a pipe whose reader went
+// away, is a message and status 1, as on the other platforms.
+TEST(WindowsWrites, AFailedWriteIsStatusOne) {
+    const wine_run& run = run_all();
+    if (!run.skipped.empty()) GTEST_SKIP() << run.skipped;
+    std::string folder = make_temp_folder(), list;
+    for (int i = 0; i < 100000; ++i) list += "module" + std::to_string(i) + ".obj\r\n";
+    write_file(folder + "/objs.lst", list);
+    std::string wine = "cd '" + folder + "' && " + wine_env() + "timeout --kill-after=10 60 wine '" + run.exe + "' -m objs.lst";
+    for (const std::string& sink : {std::string("> /dev/full"), std::string("| head -c 10 > /dev/null")}) {
+        SCOPED_TRACE(sink);
+        write_file(folder + "/run.sh", "{ " + wine + " 2> err.txt; echo $? > rc.txt; } " + sink + "\n");
+        ASSERT_EQ(std::system(("sh '" + folder + "/run.sh'").c_str()), 0);
+        EXPECT_EQ(read_file(folder + "/rc.txt"), "1\n");
+        EXPECT_EQ(shown(read_file(folder + "/err.txt")), shown("Unable to write the response file\r\n"));
+    }
+    std::system(("rm -rf '" + folder + "'").c_str());
+}
+
 // A million names fit, as on Linux.
 TEST(WindowsMemory, AMillionNames) {
     const wine_run& run = run_all();
