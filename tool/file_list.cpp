@@ -64,12 +64,17 @@ struct reader {
         name_block* last = names->last;
         char* name = last->bytes + last->used;
         char* to = name + unfinished_length;
+        // Kept in locals while bytes are stored through `to`, which the
+        // compiler must otherwise take as able to change them.
         int32_t count = names->count;
+        const char* last_name = names->last_name;
+        // Below this place a whole chunk is left before `stop`.
+        const unsigned char* const chunks_end = stop - at >= CHUNK ? stop - CHUNK + 1 : at;
         while (at < stop) {
             // Name bytes go a chunk at a time, up to the first byte below
             // 0x21 (the chunk goes whole; bytes past that one are written
             // over later, and the block's slack has room for them).
-            if (stop - at >= CHUNK) {
+            if (at < chunks_end) {
                 uint16_t run = copy_chunk_run(to, at, 0x21);
                 to += run;
                 at += run;
@@ -83,7 +88,7 @@ struct reader {
                 if (to != name) {
                     *to++ = '\0';
                     ++count;
-                    names->last_name = name;
+                    last_name = name;
                     name = to;
                 }
             } else if (kind == END_OF_TEXT) {
@@ -93,6 +98,7 @@ struct reader {
             ++at;
         }
         names->count = count;
+        names->last_name = last_name;
         last->used = static_cast<uint32_t>(name - last->bytes);
         unfinished_length = static_cast<uint32_t>(to - name);
         return at;

@@ -21,15 +21,18 @@ void write_lines(text_out& out, const char* names, const char* end, const char* 
     __builtin_memcpy(reinterpret_cast<char*>(&suffix_chunk) + suffix_size, "\r\n", 2);
     // Held here, as the bytes written through `to` could otherwise be the
     // stream's own fields for all the compiler knows.
+    // The room tests compare with fixed places: past `line_room`, no room
+    // for a line's first chunks; past `chunk_room`, none for the next.
     out_window window = out_open_window(out);
     char* to = window.at;
-    char* const limit = window.limit;
+    char* const line_room = window.limit - 3 * CHUNK;
+    char* const chunk_room = window.limit - 2 * CHUNK;
     while (names < end) {
-        if (limit - to < 3 * CHUNK) to = out_more_room(out, to);
+        if (to > line_room) to = out_more_room(out, to);
         __builtin_memcpy(to, &prefix_chunk, CHUNK);
         to += prefix_size;
         for (;;) {
-            if (limit - to < 2 * CHUNK) to = out_more_room(out, to);
+            if (to > chunk_room) to = out_more_room(out, to);
             uint16_t run = copy_chunk_run(to, names, 1);
             to += run;
             names += run;
