@@ -22,31 +22,36 @@ HANDLE handle_of(int16_t handle) {
     return slots[handle];
 }
 
-// A path longer than MAX_PATH opens only as a full path with the \\?\ prefix
-// (\\?\UNC\ for \\server\share), which also turns off the
+// The path as Windows' wide-character calls take it, in memory of its own.
+// A path of MAX_PATH characters or more opens only as a full path with the
+// \\?\ prefix (\\?\UNC\ for \\server\share), which also turns off the
 // translation of '/'; shorter paths go as typed, so that NUL and CON stay
 // the devices.
 wchar_t* wide_path(const char* path) {
-    int length = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, path, -1, nullptr, 0);
-    if (length <= 0) return nullptr;
     HANDLE heap = GetProcessHeap();
-    wchar_t* wide = static_cast<wchar_t*>(HeapAlloc(heap, 0, length * sizeof(wchar_t)));
+    int length = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, path, -1, nullptr, 0);
+    wchar_t* wide = length <= 0 ? nullptr : static_cast<wchar_t*>(HeapAlloc(heap, 0, length * sizeof(wchar_t)));
     if (wide == nullptr) return nullptr;
     MultiByteToWideChar(CP_UTF8, 0, path, -1, wide, length);
     if (length < MAX_PATH) return wide;
+    // The full path goes in after room for the prefix, then moves down to it.
+    constexpr DWORD ROOM = 8;
     DWORD full_length = GetFullPathNameW(wide, 0, nullptr, nullptr);
-    wchar_t* full = full_length == 0 ? nullptr : static_cast<wchar_t*>(HeapAlloc(heap, 0, (full_length + 8) * sizeof(wchar_t)));
+    wchar_t* full = full_length == 0 ? nullptr : static_cast<wchar_t*>(HeapAlloc(heap, 0, (full_length + ROOM) * sizeof(wchar_t)));
     if (full == nullptr) return wide;
-    const wchar_t* prefix = L"\\\\?\\";
-    wchar_t* at = full;
-    DWORD got = GetFullPathNameW(wide, full_length, full + 8, nullptr);
-    const wchar_t* from = full + 8;
-    if (got == 0 || got >= full_length) return wide;
-    if (from[0] == L'\\' && from[1] == L'\\') {
-        if (from[2] == L'?' || from[2] == L'.') return wide;  // already a device or long path
-        prefix = L"\\\\?\\UNC";
-        from += 1;  // keep one backslash: \\?\UNC\server\share
+    DWORD got = GetFullPathNameW(wide, full_length, full + ROOM, nullptr);
+    const wchar_t* from = full + ROOM;
+    // Already a device or long path (\\.\, \\?\): as it is.
+    if (got == 0 || got >= full_length || (from[0] == L'\\' && from[1] == L'\\' && (from[2] == L'?' || from[2] == L'.'))) {
+        HeapFree(heap, 0, full);
+        return wide;
     }
+    const wchar_t* prefix = L"\\\\?\\";
+    if (from[0] == L'\\' && from[1] == L'\\') {
+        prefix = L"\\\\?\\UNC";
+        from += 1;  // one backslash stays: \\?\UNC\server\share
+    }
+    wchar_t* at = full;
     for (const wchar_t* p = prefix; *p != 0; ++p) *at++ = *p;
     while ((*at++ = *from++) != 0) {
     }
