@@ -1,4 +1,4 @@
-// The end-to-end case table shared by the host and the DOS test runs.
+// The end-to-end case table shared by the Linux, DOS and Windows test runs.
 #pragma once
 #include <gtest/gtest.h>
 
