@@ -1,5 +1,6 @@
-// What the last OPT_ERROR was about, kept in the scan's state so that
-// option_error_text() can say it; internal to the option module.
+// Internal to the option module: what the last OPT_ERROR was about, kept in
+// the scan's state so that option_error_text() can say it, and the scan on
+// the parts of a state, which the scanner's and the parser's calls share.
 #pragma once
 #include <stdint.h>
 
@@ -32,3 +33,8 @@ inline void note_option_error(option_error_note& note, option_error_reason reaso
 // (kept by the scanner).
 option_place& default_option_place();
 option_error_note& default_option_error();
+
+// One call of the scanner on a state's index, place and error note: the
+// default state's or the caller's own.
+int16_t scan_words(int16_t& index, option_place& place, option_error_note& error, int16_t word_count,
+                   char* const words[], const char* letters, char** argument);

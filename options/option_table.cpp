@@ -169,14 +169,13 @@ bool build_letters(option_error_note& error, int16_t row_count, const option_spe
 // keeps its own place across the call and goes on after its word.
 int16_t parse(int16_t& index, option_place& place, option_error_note& error, int16_t word_count,
               char* const words[], int16_t row_count, const option_spec table[],
-              int16_t (*word_handler)(char* word, int16_t position),
-              int16_t (*scanner)(void* state, int16_t, char* const[], const char*, char**), void* state) {
+              int16_t (*word_handler)(char* word, int16_t position)) {
     char letters[OPTION_LETTERS_SIZE];
     if (!build_letters(error, row_count, table, letters)) return OPT_ERROR;
 
     for (int16_t position = 1;;) {
         char* argument = nullptr;
-        int16_t result = scanner(state, word_count, words, letters, &argument);
+        int16_t result = scan_words(index, place, error, word_count, words, letters, &argument);
         if (is_help_letter(result)) return OPT_HELP;
         if (result == OPT_ERROR || result == OPT_END) return result;
         if (result == OPT_WORD) {
@@ -208,14 +207,6 @@ int16_t parse(int16_t& index, option_place& place, option_error_note& error, int
     }
 }
 
-int16_t scan_default(void*, int16_t word_count, char* const words[], const char* letters, char** argument) {
-    return scan_option(word_count, words, letters, argument);
-}
-
-int16_t scan_state(void* state, int16_t word_count, char* const words[], const char* letters, char** argument) {
-    return scan_option(static_cast<option_state*>(state), word_count, words, letters, argument);
-}
-
 }  // namespace
 
 int16_t convert_option_value(const option_spec* row, char* text) {
@@ -225,14 +216,13 @@ int16_t convert_option_value(const option_spec* row, char* text) {
 int16_t parse_option_table(int16_t word_count, char* const words[], int16_t row_count, const option_spec table[],
                            int16_t (*word_handler)(char* word, int16_t position)) {
     return parse(option_index, default_option_place(), default_option_error(), word_count, words, row_count, table,
-                 word_handler, scan_default, nullptr);
+                 word_handler);
 }
 
 int16_t parse_option_table(option_state* state, int16_t word_count, char* const words[], int16_t row_count,
                            const option_spec table[], int16_t (*word_handler)(char* word, int16_t position)) {
     if (state == nullptr) return OPT_ERROR;
-    return parse(state->index, state->place, state->error, word_count, words, row_count, table, word_handler,
-                 scan_state, state);
+    return parse(state->index, state->place, state->error, word_count, words, row_count, table, word_handler);
 }
 
 bool list_option_help(int16_t row_count, const option_spec table[]) {

@@ -26,12 +26,13 @@ void step_index(int16_t& index) {
         ++index;
 }
 
-// The scan itself, on the index, place and error note of either kind of
-// state. The cursor goes on only with what it belongs to (the same entry of
-// the words, holding the same word): a call on anything else starts afresh,
-// so a cursor into words that are gone is never followed.
-inline int16_t scan(int16_t& index, option_place& place, option_error_note& error, int16_t word_count, char* const words[],
-                    const char* letters, char** argument) {
+}  // namespace
+
+// The cursor goes on only with what it belongs to (the same entry of the
+// words, holding the same word): a call on anything else starts afresh, so
+// a cursor into words that are gone is never followed.
+int16_t scan_words(int16_t& index, option_place& place, option_error_note& error, int16_t word_count,
+                   char* const words[], const char* letters, char** argument) {
     if (index <= 0) {
         index = 1;
         place.cursor = nullptr;
@@ -104,14 +105,12 @@ inline int16_t scan(int16_t& index, option_place& place, option_error_note& erro
     return static_cast<signed char>(letter);
 }
 
-}  // namespace
-
 int16_t scan_option(int16_t word_count, char* const words[], const char* letters, char** argument) {
-    return scan(option_index, default_place, default_error, word_count, words, letters, argument);
+    return scan_words(option_index, default_place, default_error, word_count, words, letters, argument);
 }
 
 int16_t scan_option(option_state* state, int16_t word_count, char* const words[], const char* letters,
                     char** argument) {
     if (state == nullptr) return OPT_ERROR;
-    return scan(state->index, state->place, state->error, word_count, words, letters, argument);
+    return scan_words(state->index, state->place, state->error, word_count, words, letters, argument);
 }

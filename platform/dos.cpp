@@ -59,23 +59,3 @@ void* sys_memory(uint32_t size) {
     heap_next += size;
     return block;
 }
-
-// The compiler may call these for plain loops and copies.
-extern "C" __attribute__((used)) void* memcpy(void* to, const void* from, uint32_t size) {
-    char* t = static_cast<char*>(to);
-    const char* f = static_cast<const char*>(from);
-    while (size-- > 0) *t++ = *f++;
-    return to;
-}
-
-extern "C" __attribute__((used)) void* memset(void* to, int value, uint32_t size) {
-    char* t = static_cast<char*>(to);
-    while (size-- > 0) *t++ = static_cast<char>(value);
-    return to;
-}
-
-extern "C" __attribute__((used)) uint32_t strlen(const char* text) {
-    const char* end = text;
-    while (*end != '\0') ++end;
-    return static_cast<uint32_t>(end - text);
-}

@@ -105,35 +105,3 @@ bool sys_write(int16_t handle, const char* data, uint32_t size) {
 bool sys_is_device(int16_t handle) { return GetFileType(handle_of(handle)) == FILE_TYPE_CHAR; }
 
 void* sys_memory(uint32_t size) { return HeapAlloc(GetProcessHeap(), 0, size); }
-
-// The compiler may call these for plain loops and copies; there is no C
-// runtime to bring them.
-extern "C" void* memcpy(void* to, const void* from, size_t size) {
-    char* t = static_cast<char*>(to);
-    const char* f = static_cast<const char*>(from);
-    while (size-- > 0) *t++ = *f++;
-    return to;
-}
-
-extern "C" void* memmove(void* to, const void* from, size_t size) {
-    char* t = static_cast<char*>(to);
-    const char* f = static_cast<const char*>(from);
-    if (t < f) {
-        while (size-- > 0) *t++ = *f++;
-    } else {
-        while (size-- > 0) t[size] = f[size];
-    }
-    return to;
-}
-
-extern "C" void* memset(void* to, int value, size_t size) {
-    char* t = static_cast<char*>(to);
-    while (size-- > 0) *t++ = static_cast<char>(value);
-    return to;
-}
-
-extern "C" size_t strlen(const char* text) {
-    const char* end = text;
-    while (*end != '\0') ++end;
-    return static_cast<size_t>(end - text);
-}

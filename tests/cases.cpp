@@ -4,6 +4,7 @@
 #include "cases.h"
 
 #include <cctype>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 
@@ -96,6 +97,17 @@ std::vector<std::string> split_words(const std::string& arguments) {
     std::stringstream split(arguments);
     for (std::string word; std::getline(split, word, ' ');) words.push_back(unescape(word));
     return words;
+}
+
+std::string in_case_folder(std::string text, const std::string& folder) {
+    for (size_t at; (at = text.find("@dir")) != std::string::npos;) text.replace(at, 4, folder);
+    return text;
+}
+
+std::string batch_folder(size_t index) {
+    char name[8];
+    std::snprintf(name, sizeof name, "C%03zu", index);
+    return name;
 }
 
 std::string shown(const std::string& bytes) {

@@ -23,6 +23,10 @@ std::vector<e2e_case> cases_for(const std::string& path, const std::string& plat
 std::string unescape(const std::string& text);
 // The argument words, split at spaces, escapes undone.
 std::vector<std::string> split_words(const std::string& arguments);
+// `text` with every "@dir" made the case's folder, `folder`.
+std::string in_case_folder(std::string text, const std::string& folder);
+// The folder of the index-th case in a batch run: C000, C001, ...
+std::string batch_folder(size_t index);
 // Bytes shown readably for a failure message.
 std::string shown(const std::string& bytes);
 

@@ -73,12 +73,6 @@ std::vector<e2e_case> all_dos_e2e_cases() {
     return cases;
 }
 
-std::string folder_of(size_t index) {
-    char name[8];
-    std::snprintf(name, sizeof name, "C%03zu", index);
-    return name;
-}
-
 // Runs every case once, on first use; empty when DOSBox is not installed.
 struct dos_run {
     std::string root;
@@ -127,7 +121,7 @@ const dos_run& run_all() {
         std::string batch;
         const std::vector<dos_case>& cases = all_dos_cases();
         for (size_t i = 0; i < cases.size(); ++i) {
-            std::string f = folder_of(i);
+            std::string f = batch_folder(i);
             const e2e_case& c = cases[i].c;
             mkdir((r.root + "/" + f).c_str(), 0755);
             if (c.has_list) write_file(r.root + "/" + f + "/objs.lst", c.list);
@@ -167,7 +161,7 @@ TEST_P(DosCases, WriteTheseBytesAndEndWithThisStatus) {
     const std::vector<dos_case>& cases = all_dos_cases();
     while (index < cases.size() && (cases[index].c.line != c.line || cases[index].c.what != c.what)) ++index;
     ASSERT_LT(index, cases.size());
-    std::string folder = run.root + "/" + folder_of(index);
+    std::string folder = run.root + "/" + batch_folder(index);
     EXPECT_EQ(shown(read_file(folder + "/OUT.TXT")), shown(c.output));
     std::string status = read_file(folder + "/RC.TXT");
     ASSERT_FALSE(status.empty()) << "the case did not run";

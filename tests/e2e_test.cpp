@@ -20,16 +20,12 @@ TEST_P(HostCases, WriteTheseBytesAndEndWithThisStatus) {
     bool on_stdin = c.list.compare(0, piped.size(), piped) == 0;
     std::string stdin_bytes = on_stdin ? c.list.substr(piped.size()) : "";
     if (c.has_list && !on_stdin) write_file(folder + "/objs.lst", c.list);
-    auto in_folder = [&folder](std::string text) {
-        for (size_t at; (at = text.find("@dir")) != std::string::npos;) text.replace(at, 4, folder);
-        return text;
-    };
     std::vector<std::string> words = split_words(c.arguments);
-    for (std::string& w : words) w = in_folder(w);
+    for (std::string& w : words) w = in_case_folder(w, folder);
     run_options options;
     if (on_stdin) options.stdin_bytes = &stdin_bytes;
     program_result r = run_program(TARNWICK_PROGRAM, words, folder, options);
-    EXPECT_EQ(shown(r.out), shown(in_folder(c.output)));
+    EXPECT_EQ(shown(r.out), shown(in_case_folder(c.output, folder)));
     EXPECT_EQ(r.status, c.status);
     EXPECT_EQ(shown(r.err), shown(c.err)) << "standard error";
     std::system(("rm -rf '" + folder + "'").c_str());

@@ -19,12 +19,6 @@
 
 namespace {
 
-std::string folder_of(size_t index) {
-    char name[8];
-    std::snprintf(name, sizeof name, "C%03zu", index);
-    return name;
-}
-
 // Wine's view of a Unix path: drive Z: is the root.
 std::string windows_path(const std::string& unix_path) {
     std::string path = "Z:" + unix_path;
@@ -42,11 +36,6 @@ std::string with_crlf(const std::string& text) {
         out += c;
     }
     return out;
-}
-
-std::string substituted(std::string text, const std::string& folder) {
-    for (size_t at; (at = text.find("@dir")) != std::string::npos;) text.replace(at, 4, folder);
-    return text;
 }
 
 struct wine_run {
@@ -75,7 +64,7 @@ const wine_run& run_all() {
         r.cases = cases_for(CASES_FILE, "windows");
         std::string batch = "@ECHO OFF\r\n";
         for (size_t i = 0; i < r.cases.size(); ++i) {
-            std::string f = folder_of(i), folder = r.root + "/" + f;
+            std::string f = batch_folder(i), folder = r.root + "/" + f;
             const e2e_case& c = r.cases[i];
             mkdir(folder.c_str(), 0755);
             mkdir((folder + "/My Projects").c_str(), 0755);
@@ -83,7 +72,7 @@ const wine_run& run_all() {
                 write_file(folder + "/objs.lst", c.list);
                 write_file(folder + "/My Projects/objs.lst", c.list);
             }
-            std::string tail = substituted(unescape(c.arguments), windows_path(folder));
+            std::string tail = in_case_folder(unescape(c.arguments), windows_path(folder));
             batch += "CD /D " + windows_path(folder) + "\r\n";
             batch += windows_path(r.exe) + (tail.empty() ? "" : " " + tail) + " > OUT.TXT 2> ERR.TXT\r\n";
             batch += "ECHO %ERRORLEVEL% > RC.TXT\r\n";
@@ -109,8 +98,8 @@ TEST_P(WindowsCases, WriteTheseBytesAndEndWithThisStatus) {
     size_t index = 0;
     while (index < run.cases.size() && run.cases[index].line != c.line) ++index;
     ASSERT_LT(index, run.cases.size());
-    std::string folder = run.root + "/" + folder_of(index);
-    EXPECT_EQ(shown(read_file(folder + "/OUT.TXT")), shown(substituted(c.output, windows_path(folder))));
+    std::string folder = run.root + "/" + batch_folder(index);
+    EXPECT_EQ(shown(read_file(folder + "/OUT.TXT")), shown(in_case_folder(c.output, windows_path(folder))));
     EXPECT_EQ(shown(read_file(folder + "/ERR.TXT")), shown(with_crlf(c.err))) << "standard error";
     std::string status = read_file(folder + "/RC.TXT");
     ASSERT_FALSE(status.empty()) << "the case did not run";
