@@ -13,3 +13,9 @@ set(TARNWICK_PROGRAM_SOURCES ${TARNWICK_TOOL_SOURCES} ${TARNWICK_SCANNER_SOURCES
 
 # The code shared between the platforms stays free of exceptions and RTTI.
 set(TARNWICK_CORE_FLAGS -Wall -Wextra -fno-exceptions -fno-rtti)
+
+# The wide paths of the file list reader and the response writer come from
+# the processor's own wide_blocks.h where there is one (x86-64: SSE2), from
+# the portable one, which leaves them out, elsewhere (the 16-bit DOS code).
+set(TARNWICK_WIDE_X86_64 tool/wide/x86_64)
+set(TARNWICK_WIDE_PORTABLE tool/wide/portable)

@@ -29,6 +29,16 @@ std::vector<std::string> numbered_names(const std::string& stem, int count) {
     return names;
 }
 
+// `count` names of 16 bytes: "module", six digits, ".obj".
+std::vector<std::string> sixteen_byte_names(int count) {
+    std::vector<std::string> names;
+    for (int i = 0; i < count; ++i) {
+        std::string digits = std::to_string(i);
+        names.push_back("module" + std::string(6 - digits.size(), '0') + digits + ".obj");
+    }
+    return names;
+}
+
 std::string list_of(const std::vector<std::string>& names) {
     std::string list;
     for (const std::string& n : names) list += n + "\r\n";
@@ -46,7 +56,10 @@ e2e_case generated(const std::string& what, const std::string& list, const std::
 std::vector<dos_case> generated_cases() {
     std::vector<std::string> two_thousand = numbered_names("m", 2000), hundred = numbered_names("m", 100);
     const std::string no_memory = "Not enough memory to read the file: objs.lst\r\n";
+    // What the manuals promise the 64 KB segment holds.
+    std::vector<std::string> promised = sixteen_byte_names(3330);
     return {
+        {generated("the segment holds 3,330 names of 16 bytes", list_of(promised), reference_response(promised), 0), 0},
         {generated("two thousand names", list_of(two_thousand), reference_response(two_thousand), 0), 0},
         {generated("names beyond the program's memory", list_of(numbered_names("module", 9000)), no_memory, 1), 0},
         {generated("a 24 KB block holds a hundred names", list_of(hundred), reference_response(hundred), 0), 608},

@@ -4,6 +4,7 @@
 
 #include "../platform/platform.h"
 #include "byte_chunks.h"
+#include "wide_blocks.h"
 
 namespace {
 
@@ -20,6 +21,40 @@ constexpr uint8_t LOW_CLASSES[0x21] = {
 };
 
 byte_class class_of(unsigned char c) { return c > 0x20 ? NAME_BYTE : static_cast<byte_class>(LOW_CLASSES[c]); }
+
+constexpr uint16_t WIDE_COPY = 32;
+
+// Where the names go in the last block: the name being read begins at
+// `name`, and its bytes so far end at `to`. Held apart from the block while
+// bytes are stored through `to`, which the compiler must otherwise take as
+// able to change them.
+struct cursor {
+    char* name;
+    char* to;
+    int32_t count;
+    const char* last_name;
+
+    void end_name() {
+        *to++ = '\0';
+        ++count;
+        last_name = name;
+        name = to;
+    }
+    // Copies [from, end) to `to`, WIDE_COPY bytes at a time, so up to
+    // WIDE_COPY - 1 bytes past `end` are read and written (and WIDE_COPY
+    // when they are none); leaves `to`.
+    void copy(const unsigned char* from, const unsigned char* end) const {
+        __builtin_memcpy(to, from, WIDE_COPY);
+        for (uintptr_t i = WIDE_COPY; i < static_cast<uintptr_t>(end - from); i += WIDE_COPY)
+            __builtin_memcpy(to + i, from + i, WIDE_COPY);
+    }
+    // The rest of a name, [from, end), and its end.
+    void take(const unsigned char* from, const unsigned char* end) {
+        copy(from, end);
+        to += end - from;
+        end_name();
+    }
+};
 
 struct reader {
     name_table* names;
@@ -62,45 +97,79 @@ struct reader {
     // stopped: at `stop`, or on the Ctrl-Z that ends the text.
     const unsigned char* scan(const unsigned char* at, const unsigned char* stop) {
         name_block* last = names->last;
-        char* name = last->bytes + last->used;
-        char* to = name + unfinished_length;
-        // Kept in locals while bytes are stored through `to`, which the
-        // compiler must otherwise take as able to change them.
-        int32_t count = names->count;
-        const char* last_name = names->last_name;
+        cursor c{last->bytes + last->used, nullptr, names->count, names->last_name};
+        c.to = c.name + unfinished_length;
         // Below this place a whole chunk is left before `stop`.
         const unsigned char* const chunks_end = stop - at >= CHUNK ? stop - CHUNK + 1 : at;
+        // The wide path is tried again only past the block it stopped on.
+        const unsigned char* narrow_until = at;
         while (at < stop) {
+            if (WIDE_BLOCKS && at >= narrow_until) {
+                at = wide_scan(c, at, stop);
+                narrow_until = at + WIDE_BLOCK;
+                continue;
+            }
             // Name bytes go a chunk at a time, up to the first byte below
             // 0x21 (the chunk goes whole; bytes past that one are written
             // over later, and the block's slack has room for them).
             if (at < chunks_end) {
-                uint16_t run = copy_chunk_run(to, at, 0x21);
-                to += run;
+                uint16_t run = copy_chunk_run(c.to, at, 0x21);
+                c.to += run;
                 at += run;
                 if (run == CHUNK) continue;
             }
             byte_class kind = class_of(*at);
             if (kind == DROPPED && stop - at >= 2 && at[1] == '\n') kind = class_of(*++at);  // a DOS line end
             if (kind == NAME_BYTE) {
-                *to++ = static_cast<char>(*at);
+                *c.to++ = static_cast<char>(*at);
             } else if (kind == SEPARATOR) {
-                if (to != name) {
-                    *to++ = '\0';
-                    ++count;
-                    last_name = name;
-                    name = to;
-                }
+                if (c.to != c.name) c.end_name();
             } else if (kind == END_OF_TEXT) {
                 break;
             }
             // A dropped carriage return joins the bytes around it.
             ++at;
         }
-        names->count = count;
-        names->last_name = last_name;
-        last->used = static_cast<uint32_t>(name - last->bytes);
-        unfinished_length = static_cast<uint32_t>(to - name);
+        names->count = c.count;
+        names->last_name = c.last_name;
+        last->used = static_cast<uint32_t>(c.name - last->bytes);
+        unfinished_length = static_cast<uint32_t>(c.to - c.name);
+        return at;
+    }
+
+    // The wide path of scan: whole blocks of WIDE_BLOCK bytes, while each
+    // needs nothing but a split at separators and a whole block more is left
+    // before `stop` (a name's bytes go WIDE_COPY at a time, reading and
+    // writing past its end). Returns where it stopped.
+    static const unsigned char* wide_scan(cursor& c, const unsigned char* at, const unsigned char* stop) {
+        // Where the bytes of the name in hand begin, when the name began in
+        // an earlier block of this call; a name unfinished at the call's start
+        // goes on at `at`.
+        const unsigned char* from = at;
+        uint64_t in_name = c.to != c.name;
+        for (; stop - at >= 2 * WIDE_BLOCK; at += WIDE_BLOCK) {
+            reader_masks m = reader_masks_of(at);
+            if (!m.usable) break;
+            uint64_t name_bytes = ~m.separators, after_name = name_bytes << 1 | in_name;
+            uint64_t starts = name_bytes & ~after_name, ends = m.separators & after_name;
+            if (in_name != 0) {
+                if (ends == 0) continue;
+                c.take(from, at + lowest_set_bit(ends));
+                ends &= ends - 1;
+            }
+            for (; starts != 0; starts &= starts - 1) {
+                from = at + lowest_set_bit(starts);
+                if (ends == 0) break;
+                c.take(from, at + lowest_set_bit(ends));
+                ends &= ends - 1;
+            }
+            in_name = name_bytes >> 63;
+        }
+        // The bytes so far of a name that goes on past here join the block.
+        if (in_name != 0 && from < at) {
+            c.copy(from, at);
+            c.to += at - from;
+        }
         return at;
     }
 

@@ -1,6 +1,6 @@
 // Fuzzes the file list reader: arbitrary bytes as the file list, read in
-// blocks of seven through the in-memory platform, sometimes with little
-// memory. The names must be exactly those of an independent split: text cut
+// blocks of seven or of 1000 through the in-memory platform, sometimes with
+// little memory. The names must be exactly those of an independent split: text cut
 // at the first Ctrl-Z, carriage returns dropped, names split at white space
 // and zero bytes, in order, none lost, none cut; and written back as lines,
 // they must come out whole.
@@ -20,14 +20,17 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1) return 0;
-    // Byte 0: odd values limit memory to 64 to 2096 bytes in all.
-    bool limited = data[0] & 1;
+    // Byte 0: odd values limit memory to 64 to 2048 bytes in all; bit 1
+    // reads and writes through buffers of 1000 bytes, wide enough for the
+    // wide paths, in place of the smallest ones.
+    bool limited = data[0] & 1, wide = data[0] & 2;
     std::string bytes(reinterpret_cast<const char*>(data + 1), size - 1);
     fake::reset();
-    if (limited) fake::memory_room = 64 + (data[0] >> 1) * 16;
+    if (limited) fake::memory_room = 64 + (data[0] >> 2) * 32;
     fake::add_file("objs.lst", bytes);
     name_table table{};
-    list_status status = read_file_list("objs.lst", &table, fake::read_block, fake::SMALL_READ_BLOCK);
+    std::vector<char> read_block(wide ? 1000 : fake::SMALL_READ_BLOCK), out_block(wide ? 1000 : fake::SMALL_OUT_BLOCK);
+    list_status status = read_file_list("objs.lst", &table, read_block.data(), static_cast<uint32_t>(read_block.size()));
     if (fake::open_handles() != 0 || !fake::out.empty()) std::abort();
     if (status == LIST_NO_MEMORY && limited) return 0;
     // A UTF-16 byte-order mark first refuses the whole file.
@@ -50,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (want.empty()) return 0;
     // Written back as response lines straight from the blocks, a chunk at a
     // time, they must come out whole.
-    text_out out = text_out_on(STDOUT_HANDLE, fake::out_block, fake::SMALL_OUT_BLOCK);
+    text_out out = text_out_on(STDOUT_HANDLE, out_block.data(), static_cast<uint32_t>(out_block.size()));
     write_response(out, table, response_style{false, false});
     out_flush(out);
     if (fake::out != reference_response(want)) {

@@ -1,0 +1,101 @@
+// The reader's and the writer's wide paths (whole 64-byte blocks at a time
+// where the processor has byte vectors) against the plain reading of the
+// rules: generated lists whose names, separators, lone carriage returns and
+// Ctrl-Zs fall at every place in and across blocks, read and written through
+// buffers large enough for the wide paths and small enough that their edges
+// keep coming.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "../io/text_out.h"
+#include "../platform/platform.h"
+#include "../tool/file_list.h"
+#include "../tool/response.h"
+#include "fake_platform.h"
+#include "names_of.h"
+#include "reference_split.h"
+
+namespace {
+
+// A list of about `length` bytes: mostly names of 1 to 40 bytes (a few of
+// 100 to 300) between CR LF, LF, spaces, tabs and zero bytes; now and then a
+// lone carriage return, inside a name or beside a separator, and, where
+// `ctrl_z`, one Ctrl-Z somewhere.
+std::string generated_list(std::mt19937& random, size_t length, bool ctrl_z) {
+    auto pick = [&](unsigned n) { return static_cast<unsigned>(random() % n); };
+    // Entry 4 stands for a zero byte.
+    static const char* const separators[] = {"\r\n", "\n", " ", "\t", "", "\r\n\r\n", " \r\n", "\f"};
+    std::string text;
+    while (text.size() < length) {
+        size_t name = pick(20) == 0 ? 100 + pick(200) : 1 + pick(40);
+        for (size_t i = 0; i < name; ++i) text += static_cast<char>(pick(8) == 0 ? 0x80 + pick(0x80) : 'a' + pick(26));
+        if (pick(30) == 0) text += '\r';
+        unsigned s = pick(sizeof separators / sizeof separators[0]);
+        if (s == 4)
+            text += '\0';
+        else
+            text += separators[s];
+        if (pick(40) == 0) text.insert(text.size() - 1, "\r");
+    }
+    if (ctrl_z) text.insert(pick(static_cast<unsigned>(text.size())), "\x1a");
+    return text;
+}
+
+struct buffers {
+    uint32_t read_size, out_size;
+};
+
+TEST(WidePaths, ReadAndWriteAsThePlainRulesSay) {
+    const buffers sizes[] = {{129, 64}, {1000, 300}, {4096, 4096}, {5000, 97}};
+    std::mt19937 random(20261231);
+    for (int round = 0; round < 300; ++round) {
+        std::string bytes = generated_list(random, 200 + random() % 4000, round % 5 == 4);
+        std::vector<std::string> want = reference_split(bytes);
+        const buffers& b = sizes[round % 4];
+        // Exactly as large as given, so that the sanitizers see a byte
+        // read or written past them.
+        std::vector<char> read_block(b.read_size), out_block(b.out_size);
+        for (bool device : {false, true}) {
+            fake::reset();
+            fake::out_is_device = device;
+            fake::add_file("objs.lst", bytes);
+            name_table table{};
+            ASSERT_EQ(read_file_list("objs.lst", &table, read_block.data(), b.read_size), LIST_READ);
+            ASSERT_EQ(names_of(table), want) << "round " << round << ", reading " << b.read_size;
+            ASSERT_EQ(table.count, static_cast<int32_t>(want.size()));
+            if (want.empty()) continue;
+            text_out out = text_out_on(STDOUT_HANDLE, out_block.data(), b.out_size);
+            write_response(out, table, response_style{false, false});
+            ASSERT_TRUE(out_flush(out));
+            ASSERT_EQ(fake::out, reference_response(want)) << "round " << round << ", writing " << b.out_size;
+            // On a device every line goes out by itself (in pieces, where
+            // the block is shorter than the line).
+            if (device && b.out_size == 4096) EXPECT_EQ(fake::out_writes, want.size());
+        }
+    }
+}
+
+// A name as long as a block, or several, or just past one, at every offset
+// in the first block.
+TEST(WidePaths, NamesOfBlockLengthsAtEveryOffset) {
+    static char read_block[4096], out_block[4096];
+    for (size_t offset = 0; offset < 64; ++offset)
+        for (size_t length : {31, 32, 33, 63, 64, 65, 127, 128, 129, 1000}) {
+            std::string bytes = std::string(offset, ' ') + std::string(length, 'n') + "\r\nb.obj\r\n" + std::string(200, 'c');
+            fake::reset();
+            fake::add_file("objs.lst", bytes);
+            name_table table{};
+            ASSERT_EQ(read_file_list("objs.lst", &table, read_block, sizeof read_block), LIST_READ);
+            std::vector<std::string> want = reference_split(bytes);
+            ASSERT_EQ(names_of(table), want) << offset << " spaces, a name of " << length;
+            text_out out = text_out_on(STDOUT_HANDLE, out_block, sizeof out_block);
+            write_response(out, table, response_style{false, false});
+            out_flush(out);
+            ASSERT_EQ(fake::out, reference_response(want)) << offset << " spaces, a name of " << length;
+        }
+}
+
+}  // namespace
