@@ -48,53 +48,45 @@ struct buffers {
     uint32_t read_size, out_size;
 };
 
+// Reads `bytes` as the file list and writes the default response, through
+// buffers of exactly the sizes given (so that the sanitizers see a byte read
+// or written past them), and checks both against the plain rules; on a
+// device with room for every line, each line goes out by itself.
+void read_and_write(const std::string& bytes, buffers b, bool device, const std::string& where) {
+    std::vector<std::string> want = reference_split(bytes);
+    std::vector<char> read_block(b.read_size), out_block(b.out_size);
+    fake::reset();
+    fake::out_is_device = device;
+    fake::add_file("objs.lst", bytes);
+    name_table table{};
+    ASSERT_EQ(read_file_list("objs.lst", &table, read_block.data(), b.read_size), LIST_READ) << where;
+    ASSERT_EQ(names_of(table), want) << where << ", reading " << b.read_size;
+    ASSERT_EQ(table.count, static_cast<int32_t>(want.size())) << where;
+    if (want.empty()) return;
+    text_out out = text_out_on(STDOUT_HANDLE, out_block.data(), b.out_size);
+    write_response(out, table, response_style{false, false});
+    ASSERT_TRUE(out_flush(out)) << where;
+    ASSERT_EQ(fake::out, reference_response(want)) << where << ", writing " << b.out_size;
+    if (device && b.out_size == 4096) EXPECT_EQ(fake::out_writes, want.size()) << where;
+}
+
 TEST(WidePaths, ReadAndWriteAsThePlainRulesSay) {
     const buffers sizes[] = {{129, 64}, {1000, 300}, {4096, 4096}, {5000, 97}};
     std::mt19937 random(20261231);
     for (int round = 0; round < 300; ++round) {
         std::string bytes = generated_list(random, 200 + random() % 4000, round % 5 == 4);
-        std::vector<std::string> want = reference_split(bytes);
-        const buffers& b = sizes[round % 4];
-        // Exactly as large as given, so that the sanitizers see a byte
-        // read or written past them.
-        std::vector<char> read_block(b.read_size), out_block(b.out_size);
-        for (bool device : {false, true}) {
-            fake::reset();
-            fake::out_is_device = device;
-            fake::add_file("objs.lst", bytes);
-            name_table table{};
-            ASSERT_EQ(read_file_list("objs.lst", &table, read_block.data(), b.read_size), LIST_READ);
-            ASSERT_EQ(names_of(table), want) << "round " << round << ", reading " << b.read_size;
-            ASSERT_EQ(table.count, static_cast<int32_t>(want.size()));
-            if (want.empty()) continue;
-            text_out out = text_out_on(STDOUT_HANDLE, out_block.data(), b.out_size);
-            write_response(out, table, response_style{false, false});
-            ASSERT_TRUE(out_flush(out));
-            ASSERT_EQ(fake::out, reference_response(want)) << "round " << round << ", writing " << b.out_size;
-            // On a device every line goes out by itself (in pieces, where
-            // the block is shorter than the line).
-            if (device && b.out_size == 4096) EXPECT_EQ(fake::out_writes, want.size());
-        }
+        for (bool device : {false, true}) read_and_write(bytes, sizes[round % 4], device, "round " + std::to_string(round));
     }
 }
 
 // A name as long as a block, or several, or just past one, at every offset
 // in the first block.
 TEST(WidePaths, NamesOfBlockLengthsAtEveryOffset) {
-    static char read_block[4096], out_block[4096];
     for (size_t offset = 0; offset < 64; ++offset)
         for (size_t length : {31, 32, 33, 63, 64, 65, 127, 128, 129, 1000}) {
             std::string bytes = std::string(offset, ' ') + std::string(length, 'n') + "\r\nb.obj\r\n" + std::string(200, 'c');
-            fake::reset();
-            fake::add_file("objs.lst", bytes);
-            name_table table{};
-            ASSERT_EQ(read_file_list("objs.lst", &table, read_block, sizeof read_block), LIST_READ);
-            std::vector<std::string> want = reference_split(bytes);
-            ASSERT_EQ(names_of(table), want) << offset << " spaces, a name of " << length;
-            text_out out = text_out_on(STDOUT_HANDLE, out_block, sizeof out_block);
-            write_response(out, table, response_style{false, false});
-            out_flush(out);
-            ASSERT_EQ(fake::out, reference_response(want)) << offset << " spaces, a name of " << length;
+            read_and_write(bytes, buffers{4096, 4096}, false,
+                           std::to_string(offset) + " spaces, a name of " + std::to_string(length));
         }
 }
 

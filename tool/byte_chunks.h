@@ -34,3 +34,15 @@ inline uint16_t copy_chunk_run(char* to, const void* from, unsigned limit) {
     __builtin_memcpy(to, &c, CHUNK);
     return bytes_before_first_below(c, limit);
 }
+
+// The wide paths (wide_blocks.h) move a name's bytes this many at a time.
+constexpr uint16_t WIDE_COPY = 32;
+
+// Copies `size` bytes from `from` to `to`, WIDE_COPY at a time: up to
+// WIDE_COPY - 1 bytes past them (WIDE_COPY when `size` is 0) are read and
+// written too, so both sides need that much room.
+inline void copy_wide(char* to, const void* from, uintptr_t size) {
+    const char* bytes = static_cast<const char*>(from);
+    __builtin_memcpy(to, bytes, WIDE_COPY);
+    for (uintptr_t i = WIDE_COPY; i < size; i += WIDE_COPY) __builtin_memcpy(to + i, bytes + i, WIDE_COPY);
+}

@@ -22,8 +22,6 @@ constexpr uint8_t LOW_CLASSES[0x21] = {
 
 byte_class class_of(unsigned char c) { return c > 0x20 ? NAME_BYTE : static_cast<byte_class>(LOW_CLASSES[c]); }
 
-constexpr uint16_t WIDE_COPY = 32;
-
 // Where the names go in the last block: the name being read begins at
 // `name`, and its bytes so far end at `to`. Held apart from the block while
 // bytes are stored through `to`, which the compiler must otherwise take as
@@ -40,17 +38,9 @@ struct cursor {
         last_name = name;
         name = to;
     }
-    // Copies [from, end) to `to`, WIDE_COPY bytes at a time, so up to
-    // WIDE_COPY - 1 bytes past `end` are read and written (and WIDE_COPY
-    // when they are none); leaves `to`.
-    void copy(const unsigned char* from, const unsigned char* end) const {
-        __builtin_memcpy(to, from, WIDE_COPY);
-        for (uintptr_t i = WIDE_COPY; i < static_cast<uintptr_t>(end - from); i += WIDE_COPY)
-            __builtin_memcpy(to + i, from + i, WIDE_COPY);
-    }
     // The rest of a name, [from, end), and its end.
     void take(const unsigned char* from, const unsigned char* end) {
-        copy(from, end);
+        copy_wide(to, from, static_cast<uintptr_t>(end - from));
         to += end - from;
         end_name();
     }
@@ -167,7 +157,7 @@ struct reader {
         }
         // The bytes so far of a name that goes on past here join the block.
         if (in_name != 0 && from < at) {
-            c.copy(from, at);
+            copy_wide(c.to, from, static_cast<uintptr_t>(at - from));
             c.to += at - from;
         }
         return at;

@@ -7,8 +7,6 @@
 
 namespace {
 
-constexpr uint16_t WIDE_COPY = 32;
-
 // A line's fixed parts, each stored as one chunk: `prefix` is at most a
 // chunk long and `suffix` two bytes less, CR LF following it.
 struct line_parts {
@@ -51,8 +49,7 @@ const char* wide_lines(text_out& out, out_window& window, const char* names, con
             }
             __builtin_memcpy(to, &prefix, CHUNK);
             to += prefix_size;
-            __builtin_memcpy(to, name, WIDE_COPY);
-            for (intptr_t i = WIDE_COPY; i < size; i += WIDE_COPY) __builtin_memcpy(to + i, name + i, WIDE_COPY);
+            copy_wide(to, name, static_cast<uintptr_t>(size));
             to += size;
             __builtin_memcpy(to, &suffix, CHUNK);
             to = out_line_end(out, to + suffix_size);

@@ -1,8 +1,8 @@
 // Byte classes of 64 bytes at a time, as bit masks (bit i for byte i), where
 // the processor has no byte vectors: the wide paths of the file list reader
 // and the response writer are left out (WIDE_BLOCKS is false), and these
-// byte-at-a-time forms only keep the calls well-formed and serve as the
-// reference for the vector forms. The build picks this file or a
+// byte-at-a-time forms only keep the calls well-formed: they give what the
+// vector forms give, but no build runs them. The build picks this file or a
 // processor's own of the same name.
 #pragma once
 #include <stdint.h>
