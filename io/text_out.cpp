@@ -4,7 +4,7 @@
 #include "../platform/platform.h"
 
 text_out text_out_on(int16_t handle, char* block, uint32_t size, bool crlf) {
-    return text_out{handle, block, block + size, block, sys_is_device(handle), false, crlf};
+    return text_out{handle, block, block + size, block, sys_is_console(handle), false, crlf};
 }
 
 namespace {
@@ -25,10 +25,10 @@ char* out_more_room(text_out& out, char* at) {
     return out.block;
 }
 
-// The end of a call: a device gets its text at once.
+// The end of a call: the console gets its text at once.
 void out_close_window(text_out& out, char* at) {
     out.at = at;
-    if (out.device) write_block(out);
+    if (out.console) write_block(out);
 }
 
 namespace {

@@ -1,7 +1,7 @@
 // An output handle as a text stream: every line feed goes out as carriage
 // return and line feed (the DOS text rule), or as itself where the caller
 // asks for plain line feeds. Buffered in a block that the caller owns,
-// except on a character device, where each call's text goes out at once.
+// except on the console, where each call's text goes out at once.
 #pragma once
 #include <stdint.h>
 
@@ -14,14 +14,14 @@ struct text_out {
     char* block;  // the caller's buffer
     char* end;  // its end: at least TEXT_OUT_MIN_BLOCK bytes after `block`
     char* at;  // the end of the bytes waiting to be written
-    bool device;  // a character device, asked once when the stream is made
+    bool console;  // the console, asked once when the stream is made
     bool failed;  // a write failed since the last out_flush
     bool crlf;  // a line feed goes out as CR LF
 };
 
 // A stream on `handle` over `block`, `size` bytes (at least
 // TEXT_OUT_MIN_BLOCK), writing line feeds as CR LF unless `crlf` is false.
-// Whether the handle is a device is asked here, once.
+// Whether the handle is the console is asked here, once.
 text_out text_out_on(int16_t handle, char* block, uint32_t size, bool crlf = true);
 
 // Writes a zero-terminated text (a null pointer writes nothing).
@@ -34,7 +34,7 @@ bool out_flush(text_out& out);
 // A window onto the stream's block for a writer that builds its bytes in
 // place, with no line-end translation: write from `at` up to `limit`; ask
 // for more room before the room left runs out; end each line with
-// out_line_end, which sends it at once where the stream is a device; and
+// out_line_end, which sends it at once where the stream is the console; and
 // close the window with everything written up to `at`.
 struct out_window {
     char* at;
@@ -43,5 +43,5 @@ struct out_window {
 out_window out_open_window(text_out& out);
 // Writes out everything up to `at`; returns the block's start, the new place.
 char* out_more_room(text_out& out, char* at);
-inline char* out_line_end(text_out& out, char* at) { return out.device ? out_more_room(out, at) : at; }
+inline char* out_line_end(text_out& out, char* at) { return out.console ? out_more_room(out, at) : at; }
 void out_close_window(text_out& out, char* at);

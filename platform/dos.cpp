@@ -10,16 +10,28 @@ int16_t sys_open(const char* path) {
     return dos(ax, 0, 0, dx) ? -1 : static_cast<int16_t>(ax);
 }
 
+namespace {
+
+// The handle's device information word (IOCTL 4400h): bit 7 a character
+// device, bits 0 and 1 the console's input and output.
+constexpr uint16_t DEVICE = 0x80, CONSOLE = 0x03;
+uint16_t device_info(int16_t handle) {
+    uint16_t ax = 0x4400, dx = 0;
+    return dos(ax, handle, 0, dx) ? 0 : dx;
+}
+
+}  // namespace
+
 int32_t sys_read(int16_t handle, char* buffer, uint32_t size) {
+    // Of the character devices only the console is read. The others have no
+    // names to give, and reading them is not safe: a FreeDOS kernel never
+    // returns from a read of PRN or LPT1-3, DOSBox's NUL and printers hand
+    // out zero bytes for ever, and CLOCK$ or a COM port with no port behind
+    // it brings up DOS's "Abort, Retry, Fail?" prompt. So they read as empty.
+    if ((device_info(handle) & (DEVICE | CONSOLE)) == DEVICE) return 0;
     uint16_t ax = 0x3F00, dx = offset_of(buffer);
     if (dos(ax, handle, static_cast<uint16_t>(size), dx)) return -1;
-    // A device with nothing to read can still report a full read of zero
-    // bytes, every time: DOSBox's NUL, and PRN and LPT1-3 under DOSBox and
-    // FreeDOS alike. Zero bytes are no text a user types or a device sends
-    // as names, so a device read of nothing else is the end of the text.
-    uint16_t zeros = 0;
-    while (zeros < ax && buffer[zeros] == '\0') ++zeros;
-    return zeros == ax && sys_is_device(handle) ? 0 : ax;
+    return ax;
 }
 
 void sys_close(int16_t handle) {
@@ -33,10 +45,18 @@ bool sys_write(int16_t handle, const char* data, uint32_t size) {
     return !dos(ax, handle, static_cast<uint16_t>(size), dx) && ax == size;
 }
 
-bool sys_is_device(int16_t handle) {
-    uint16_t ax = 0x4400, dx = 0;
-    return !dos(ax, handle, 0, dx) && (dx & 0x80) != 0;
+int64_t sys_file_size(int16_t handle) {
+    if ((device_info(handle) & DEVICE) != 0) return -1;
+    // Seek to the end (4202h), which gives the size in DX:AX, and back to
+    // the start (4200h).
+    uint16_t ax = 0x4202, dx = 0;
+    if (dos(ax, handle, 0, dx)) return -1;
+    uint32_t size = static_cast<uint32_t>(dx) << 16 | ax;
+    ax = 0x4200, dx = 0;
+    return dos(ax, handle, 0, dx) ? -1 : size;
 }
+
+bool sys_is_console(int16_t handle) { return (device_info(handle) & (DEVICE | CONSOLE)) > DEVICE; }
 
 namespace {
 
@@ -49,6 +69,9 @@ void dos_give_memory(char* from, char* to) {
     heap_next = from;
     heap_limit = to;
 }
+
+// Kept a multiple of 4, as sys_memory rounds sizes up to one.
+uint32_t sys_memory_left() { return static_cast<uint32_t>(heap_limit - heap_next) & ~uint32_t(3); }
 
 void* sys_memory(uint32_t size) {
     uint32_t room = static_cast<uint32_t>(heap_limit - heap_next);

@@ -30,6 +30,11 @@ int32_t sys_read(int16_t handle, char* buffer, uint32_t size) {
 
 void sys_close(int16_t handle) { close(handle); }
 
+int64_t sys_file_size(int16_t handle) {
+    struct stat info;
+    return fstat(handle, &info) == 0 && S_ISREG(info.st_mode) ? static_cast<int64_t>(info.st_size) : -1;
+}
+
 bool sys_write(int16_t handle, const char* data, uint32_t size) {
     while (size > 0) {
         ssize_t count = write(handle, data, size);
@@ -41,7 +46,9 @@ bool sys_write(int16_t handle, const char* data, uint32_t size) {
     return true;
 }
 
-bool sys_is_device(int16_t handle) { return isatty(handle) != 0; }
+bool sys_is_console(int16_t handle) { return isatty(handle) != 0; }
+
+uint32_t sys_memory_left() { return UINT32_MAX; }
 
 // Past the first few megabytes, memory comes from large mappings that the
 // kernel may back with huge pages: a long file list then costs a few page

@@ -1,5 +1,5 @@
-// The platform layer: the system calls that differ between the Linux host
-// and DOS, and nothing else. Each platform defines them in its own file, and
+// The platform layer: the system calls that differ between Linux, DOS and
+// Windows, and nothing else. Each platform defines them in its own file, and
 // the build picks one.
 #pragma once
 #include <stdint.h>
@@ -13,14 +13,21 @@ int16_t sys_open(const char* path);
 // reading failed.
 int32_t sys_read(int16_t handle, char* buffer, uint32_t size);
 void sys_close(int16_t handle);
+// The size of an open file, or -1 where the handle is no plain file (a
+// device, a pipe) and has no size to keep to.
+int64_t sys_file_size(int16_t handle);
 
 // Writes all `size` bytes; false on a failed or short write (a full disk, a
 // closed pipe).
 bool sys_write(int16_t handle, const char* data, uint32_t size);
-// True when the handle is a character device such as the console.
-bool sys_is_device(int16_t handle);
+// True when the handle is the console (a terminal), which a user reads
+// line by line; false for files, pipes and other devices.
+bool sys_is_console(int16_t handle);
 
 // Memory that lives until the process ends; null when that much is not left.
 void* sys_memory(uint32_t size);
+// The most that one sys_memory call can still give, where the platform
+// knows it (the DOS segment's rest); UINT32_MAX elsewhere.
+uint32_t sys_memory_left();
 
 // Each start-up ends the process itself, with the status the driver returns.

@@ -102,6 +102,19 @@ bool sys_write(int16_t handle, const char* data, uint32_t size) {
     return true;
 }
 
-bool sys_is_device(int16_t handle) { return GetFileType(handle_of(handle)) == FILE_TYPE_CHAR; }
+int64_t sys_file_size(int16_t handle) {
+    HANDLE file = handle_of(handle);
+    LARGE_INTEGER size;
+    return GetFileType(file) == FILE_TYPE_DISK && GetFileSizeEx(file, &size) ? size.QuadPart : -1;
+}
+
+// GetFileType says FILE_TYPE_CHAR for NUL, COM and LPT too; only a console
+// has a console mode.
+bool sys_is_console(int16_t handle) {
+    DWORD mode;
+    return GetConsoleMode(handle_of(handle), &mode) != 0;
+}
 
 void* sys_memory(uint32_t size) { return HeapAlloc(GetProcessHeap(), 0, size); }
+
+uint32_t sys_memory_left() { return UINT32_MAX; }

@@ -25,7 +25,7 @@ struct one_block {
         uint32_t used = static_cast<uint32_t>(bytes.size());
         bytes += std::string(NAME_BLOCK_SLACK, 'x');
         block = name_block{nullptr, used, used, &bytes[0]};
-        table = name_table{&block, &block, static_cast<int32_t>(names.size()), nullptr};
+        table = name_table{&block, &block, names.size(), nullptr};
         // The last name: after the zero byte that ends the one before it.
         table.last_name = &bytes[0] + used - 1;
         while (table.last_name > &bytes[0] && table.last_name[-1] != '\0') --table.last_name;
@@ -36,11 +36,11 @@ TEST(WriteResponse, NamesOfEveryLengthAcrossTheStreamsBlocks) {
     std::vector<std::string> names;
     for (size_t length = 1; length < 150; length += 3) names.emplace_back(length, static_cast<char>('a' + length % 26));
     one_block list(names);
-    for (bool device : {false, true}) {
+    for (bool console : {false, true}) {
         for (response_style style : {response_style{false, false}, response_style{true, false},
                                      response_style{false, true}, response_style{true, true}}) {
             fake::reset();
-            fake::out_is_device = device;
+            fake::out_is_console = console;
             text_out out = text_out_on(STDOUT_HANDLE, fake::out_block, fake::SMALL_OUT_BLOCK);
             write_response(out, list.table, style);
             EXPECT_TRUE(out_flush(out));
@@ -51,9 +51,9 @@ TEST(WriteResponse, NamesOfEveryLengthAcrossTheStreamsBlocks) {
                 want += "-+" + names[i] + (continued ? " &\r\n" : "\r\n");
             }
             if (style.microsoft_style) want += ",,\r\n";
-            EXPECT_EQ(fake::out, want) << "device " << device << ", -m " << style.microsoft_style << ", -w "
+            EXPECT_EQ(fake::out, want) << "console " << console << ", -m " << style.microsoft_style << ", -w "
                                        << style.watcom_style;
-            if (device) EXPECT_GE(fake::out_writes, names.size()) << "a device gets every line at once";
+            if (console) EXPECT_GE(fake::out_writes, names.size()) << "the console gets every line at once";
         }
     }
 }
@@ -98,6 +98,8 @@ TEST(TarnwickMain, MessagesAndStatuses) {
                          "UTF-16 text, not plain text, in the file: a.lst\r\n", none, 1},
              driver_case{"words after", {"a.lst", "-m", "b"}, "x", fake::NEVER, fake::NEVER, "-+x\r\n",
                          "Ignored after the file list: -m b\r\n", 0},
+             driver_case{"an empty word after", {"a.lst", "", "b"}, "x", fake::NEVER, fake::NEVER, "-+x\r\n",
+                         "Ignored after the file list: \"\" b\r\n", 0},
          }) {
         SCOPED_TRACE(c.what);
         fake::reset();
@@ -120,6 +122,30 @@ TEST(TarnwickMain, AFailedWriteEndsWithStatusOneAndAMessage) {
         run_result r = run_tool({"a.lst"});
         EXPECT_EQ(r.status, 1) << room;
         EXPECT_EQ(r.err, "Unable to write the response file\r\n") << room;
+    }
+}
+
+// A message that stands where the response would have gone, and cannot be
+// written there, goes to standard error too: the write failure alone would
+// hide why there was no response.
+TEST(TarnwickMain, AMessageThatCannotBeWrittenGoesToStandardErrorToo) {
+    struct lost_case {
+        std::vector<std::string> words;
+        bool list;
+        std::string err;
+    };
+    const std::string write_failure = "Unable to write the response file\r\n";
+    for (const lost_case& c : {lost_case{{"nosuch.lst"}, false, "Unable to open the file: nosuch.lst\r\n" + write_failure},
+                               lost_case{{"a.lst"}, true, "No names in the file: a.lst\r\n" + write_failure},
+                               lost_case{{"-x"}, false, "Usage: tarnwick [-wms] <filelist>\r\n\r\n"}}) {
+        SCOPED_TRACE(c.words[0]);
+        fake::reset();
+        if (c.list) fake::add_file("a.lst", " \r\n");
+        fake::out_room = 0;
+        run_result r = run_tool(c.words);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err.substr(0, c.err.size()), c.err);
+        EXPECT_EQ(r.err.substr(r.err.size() - write_failure.size()), write_failure) << "the write failure comes last";
     }
 }
 

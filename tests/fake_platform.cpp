@@ -13,13 +13,13 @@ namespace fake {
 char out_block[SMALL_OUT_BLOCK];
 char read_block[SMALL_READ_BLOCK];
 std::string out, err;
-bool out_is_device = false, out_discarded = false;
+bool out_is_console = false, out_discarded = false;
 size_t out_room = NEVER, out_writes = 0, memory_room = NEVER, read_piece = NEVER;
 
 namespace {
 struct file {
     std::string bytes;
-    size_t fail_after;
+    size_t fail_after, size;
 };
 struct open_file {
     const file* f;
@@ -45,15 +45,15 @@ void reset() {
     memory_used = 0;
     out.clear();
     err.clear();
-    out_is_device = out_discarded = false;
+    out_is_console = out_discarded = false;
     out_room = memory_room = read_piece = NEVER;
     out_writes = 0;
 }
 
 release_at_exit::~release_at_exit() { reset(); }
 
-void add_file(const std::string& path, const std::string& bytes, size_t fail_after) {
-    files[path] = file{bytes, fail_after};
+void add_file(const std::string& path, const std::string& bytes, size_t fail_after, size_t size) {
+    files[path] = file{bytes, fail_after, size};
 }
 
 int open_handles() { return static_cast<int>(handles.size()); }
@@ -80,6 +80,11 @@ int32_t sys_read(int16_t handle, char* buffer, uint32_t size) {
 
 void sys_close(int16_t handle) { handles.erase(handle); }
 
+int64_t sys_file_size(int16_t handle) {
+    const file* f = handles.at(handle).f;
+    return f->size == NEVER ? static_cast<int64_t>(f->bytes.size()) : static_cast<int64_t>(f->size);
+}
+
 bool sys_write(int16_t handle, const char* data, uint32_t size) {
     if (handle == STDERR_HANDLE) {
         err.append(data, size);
@@ -92,7 +97,13 @@ bool sys_write(int16_t handle, const char* data, uint32_t size) {
     return fits == size;
 }
 
-bool sys_is_device(int16_t handle) { return handle == STDOUT_HANDLE && out_is_device; }
+bool sys_is_console(int16_t handle) { return handle == STDOUT_HANDLE && out_is_console; }
+
+uint32_t sys_memory_left() {
+    if (memory_room == NEVER) return UINT32_MAX;
+    size_t left = memory_room - memory_used;
+    return left < UINT32_MAX ? static_cast<uint32_t>(left) : UINT32_MAX;
+}
 
 void* sys_memory(uint32_t size) {
     if (memory_room != NEVER && memory_used + size > memory_room) return nullptr;

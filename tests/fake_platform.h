@@ -12,12 +12,14 @@ constexpr size_t NEVER = static_cast<size_t>(-1);
 // Forgets files, output and memory; the next run starts clean.
 void reset();
 // A file that reads `bytes`; reading fails once `fail_after` bytes are read.
-void add_file(const std::string& path, const std::string& bytes, size_t fail_after = NEVER);
+// Its size is that of `bytes` unless `size` gives another: more, for a file
+// whose reads end early; less, for one that grew.
+void add_file(const std::string& path, const std::string& bytes, size_t fail_after = NEVER, size_t size = NEVER);
 // Files opened and not yet closed.
 int open_handles();
 
 extern std::string out, err;  // what reached standard output and error
-extern bool out_is_device;
+extern bool out_is_console;
 extern bool out_discarded;  // writes succeed and keep nothing
 extern size_t out_room;  // writes beyond this many bytes fail
 extern size_t out_writes;  // write calls to standard output

@@ -1,5 +1,6 @@
 // The file list reader over in-memory files whose bytes arrive in blocks of
-// seven, so runs of names and line ends cross block boundaries.
+// seven (and of three, the smallest), so runs of names, line ends and
+// byte-order marks cross block boundaries.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -17,21 +18,24 @@ using names = std::vector<std::string>;
 struct read_outcome {
     list_status status;
     names got;
-    int32_t count;
+    uintptr_t count;
 };
 
-list_status read_small(const char* path, name_table* table) {
-    list_status status = read_file_list(path, table, fake::read_block, fake::SMALL_READ_BLOCK);
+// Reads through a buffer of exactly `read_size` bytes, so that the
+// sanitizers see a byte touched past it.
+list_status read_small(const char* path, name_table* table, uint32_t read_size = fake::SMALL_READ_BLOCK) {
+    std::vector<char> buffer(read_size);
+    list_status status = read_file_list(path, table, buffer.data(), read_size);
     EXPECT_EQ(fake::open_handles(), 0) << "the file list was left open";
     EXPECT_EQ(fake::out + fake::err, "") << "the reader printed something";
     return status;
 }
 
-read_outcome read_list(const std::string& bytes, size_t fail_after = fake::NEVER) {
+read_outcome read_list(const std::string& bytes, uint32_t read_size = fake::SMALL_READ_BLOCK) {
     fake::reset();
-    fake::add_file("objs.lst", bytes, fail_after);
+    fake::add_file("objs.lst", bytes);
     name_table table{};
-    list_status status = read_small("objs.lst", &table);
+    list_status status = read_small("objs.lst", &table, read_size);
     return {status, status == LIST_READ ? names_of(table) : names{}, table.count};
 }
 
@@ -44,10 +48,13 @@ struct text_case {
 class TextRules : public testing::TestWithParam<text_case> {};
 
 TEST_P(TextRules, GiveTheseNames) {
-    read_outcome r = read_list(GetParam().bytes);
-    EXPECT_EQ(r.status, LIST_READ);
-    EXPECT_EQ(r.got, GetParam().want);
-    EXPECT_EQ(r.count, static_cast<int32_t>(GetParam().want.size()));
+    for (uint32_t read_size : {3u, 7u, 4096u}) {
+        SCOPED_TRACE("reads of " + std::to_string(read_size));
+        read_outcome r = read_list(GetParam().bytes, read_size);
+        EXPECT_EQ(r.status, LIST_READ);
+        EXPECT_EQ(r.got, GetParam().want);
+        EXPECT_EQ(r.count, GetParam().want.size());
+    }
 }
 
 const names abcd = {"a.obj", "b.obj", "c.obj", "d.obj"};
@@ -81,8 +88,39 @@ INSTANTIATE_TEST_SUITE_P(
         text_case{"byte-order mark after white space", " \xEF\xBB\xBF" "a", {"\xEF\xBB\xBF" "a"}},
         text_case{"byte-order mark on a later name", "a \xEF\xBB\xBF" "b", {"a", "\xEF\xBB\xBF" "b"}},
         text_case{"two bytes of a mark", "\xEF\xBB" "a", {"\xEF\xBB" "a"}},
-        text_case{"two bytes of a mark alone", "\xEF\xBB", {"\xEF\xBB"}}),
+        text_case{"two bytes of a mark alone", "\xEF\xBB", {"\xEF\xBB"}},
+        // After a UTF-8 mark, FF FE and FE FF are name bytes like any other.
+        text_case{"UTF-16 mark after a UTF-8 one", "\xEF\xBB\xBF\xFF\xFE" "ab", {"\xFF\xFE" "ab"}},
+        text_case{"big-endian UTF-16 mark after a UTF-8 one", "\xEF\xBB\xBF\xFE\xFF", {"\xFE\xFF"}}),
     case_name());
+
+// The mark test looks at the bytes in hand and no further.
+TEST(ByteOrderMark, TellsWhatTheFirstBytesAre) {
+    struct mark_case {
+        std::string bytes;
+        int16_t want;
+    };
+    for (const mark_case& c : {mark_case{"", 0}, mark_case{"a", 0}, mark_case{"\xFF", 0}, mark_case{"\xFF\xFE", MARK_UTF16},
+                               mark_case{"\xFE\xFF" "a", MARK_UTF16}, mark_case{"\xFF\xFF", 0}, mark_case{"\xFE\xFE", 0},
+                               mark_case{"\xEF\xBB", 0}, mark_case{"\xEF\xBB\xBF", 3}, mark_case{"\xEF\xBB\xBF\xFF\xFE", 3},
+                               mark_case{"\xEF\xBB\xBE", 0}}) {
+        // Exactly the bytes, in memory of their own: a byte read past them
+        // is one the sanitizers see.
+        std::vector<unsigned char> bytes(c.bytes.begin(), c.bytes.end());
+        EXPECT_EQ(byte_order_mark(bytes.data(), static_cast<uint32_t>(bytes.size())), c.want) << testing::PrintToString(c.bytes);
+    }
+}
+
+// Whatever the bytes left in the buffer, a list of a UTF-8 mark alone
+// holds no names: the mark test once looked past the three bytes read.
+TEST(ReadFileList, AMarkAloneIsNoUtf16WhateverTheBufferHeld) {
+    fake::reset();
+    fake::add_file("objs.lst", "\xEF\xBB\xBF");
+    std::vector<char> buffer = {'\0', '\0', '\0', '\xFF', '\xFE', '\0', '\0'};
+    name_table table{};
+    EXPECT_EQ(read_file_list("objs.lst", &table, buffer.data(), static_cast<uint32_t>(buffer.size())), LIST_READ);
+    EXPECT_EQ(table.count, 0u);
+}
 
 TEST(ReadFileList, ByteOrderMarkReadOneByteAtATime) {
     // A pipe may hand the first bytes over one by one.
@@ -105,8 +143,63 @@ TEST(ReadFileList, KeepsEveryNameOfALongList) {
             bytes += want.back() + "\r\n";
         }
         read_outcome r = read_list(bytes);
-        EXPECT_EQ(r.count, total);
+        EXPECT_EQ(r.count, static_cast<uintptr_t>(total));
         EXPECT_EQ(r.got, want);
+    }
+}
+
+// Where the platform says how much memory is left, names of any lengths
+// fit as long as their bytes, plus one each, do: the last block takes all
+// that is left, so no name is moved out of a full block and lost there.
+TEST(ReadFileList, NamesOfAnyLengthsFitTheMemoryLeft) {
+    const uint32_t held = 10000 - sizeof(name_block) - NAME_BLOCK_SLACK;
+    for (int names_count : {1, 2, 3, 5, 40}) {
+        for (uint32_t bytes_with_zeros : {held - 1, held + 1}) {
+            SCOPED_TRACE(std::to_string(names_count) + " names in " + std::to_string(bytes_with_zeros) + " bytes");
+            names want;
+            std::string list;
+            uint32_t left = bytes_with_zeros;
+            for (int i = 0; i < names_count; ++i) {
+                uint32_t length = i + 1 < names_count ? bytes_with_zeros / names_count - 1 : left - 1;
+                want.emplace_back(length, static_cast<char>('a' + i % 26));
+                list += want.back() + "\r\n";
+                left -= length + 1;
+            }
+            fake::reset();
+            fake::memory_room = 10000;
+            fake::add_file("objs.lst", list);
+            name_table table{};
+            list_status status = read_small("objs.lst", &table, 1024);
+            if (bytes_with_zeros < held) {
+                ASSERT_EQ(status, LIST_READ);
+                EXPECT_EQ(names_of(table), want);
+            } else {
+                EXPECT_EQ(status, LIST_NO_MEMORY);
+            }
+        }
+    }
+}
+
+// A plain file whose reads end before its size says (DOS does this where a
+// cluster chain is cut short) was not read whole.
+TEST(ReadFileList, ReadsThatEndShortOfTheFilesSizeFail) {
+    struct short_case {
+        const char* what;
+        std::string bytes;
+        size_t size;
+        list_status want;
+    };
+    for (const short_case& c : {short_case{"cut short", "a.obj b.obj", 4500, LIST_NOT_READ},
+                                short_case{"one byte short", "a.obj b.obj", 12, LIST_NOT_READ},
+                                short_case{"the whole size", "a.obj b.obj", 11, LIST_READ},
+                                short_case{"grown while read", "a.obj b.obj", 5, LIST_READ},
+                                short_case{"a size of 0, as Linux says of /proc files", "a.obj b.obj", 0, LIST_READ},
+                                short_case{"Ctrl-Z before the cut", "a.obj\x1a", 4500, LIST_READ}}) {
+        SCOPED_TRACE(c.what);
+        fake::reset();
+        fake::add_file("objs.lst", c.bytes, fake::NEVER, c.size);
+        name_table table{};
+        EXPECT_EQ(read_small("objs.lst", &table), c.want);
     }
 }
 

@@ -4,13 +4,20 @@
 #include <string>
 #include <vector>
 
-// The names in a file list's bytes: text cut at the first Ctrl-Z, carriage
-// returns dropped, names split at white space and zero bytes, in order.
+// A file that begins with a UTF-16 byte-order mark, either byte order, is
+// refused whole; what follows a UTF-8 mark is no such file.
+inline bool reference_is_utf16(const std::string& bytes) {
+    return bytes.compare(0, 2, "\xFF\xFE") == 0 || bytes.compare(0, 2, "\xFE\xFF") == 0;
+}
 
+// The names in a file list's bytes: a UTF-8 byte-order mark at the very
+// start skipped, text cut at the first Ctrl-Z, carriage returns dropped,
+// names split at white space and zero bytes, in order.
 inline std::vector<std::string> reference_split(const std::string& bytes) {
     std::vector<std::string> names;
     std::string name;
-    for (char c : bytes) {
+    const size_t skipped = bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+    for (char c : bytes.substr(skipped)) {
         if (c == '\x1a') break;
         if (c == '\r') continue;
         if (c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\0') {

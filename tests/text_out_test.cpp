@@ -32,9 +32,9 @@ TEST(TextOut, FileOutputIsWrittenInWholeBlocks) {
     EXPECT_EQ(fake::out.size(), 180u);
 }
 
-TEST(TextOut, DeviceOutputGoesOutWithEveryCall) {
+TEST(TextOut, ConsoleOutputGoesOutWithEveryCall) {
     fake::reset();
-    fake::out_is_device = true;
+    fake::out_is_console = true;
     text_out out = text_out_on(STDOUT_HANDLE, fake::out_block, fake::SMALL_OUT_BLOCK);
     out_text(out, "a");
     EXPECT_EQ(fake::out, "a");

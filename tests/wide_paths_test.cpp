@@ -51,23 +51,23 @@ struct buffers {
 // Reads `bytes` as the file list and writes the default response, through
 // buffers of exactly the sizes given (so that the sanitizers see a byte read
 // or written past them), and checks both against the plain rules; on a
-// device with room for every line, each line goes out by itself.
-void read_and_write(const std::string& bytes, buffers b, bool device, const std::string& where) {
+// console with room for every line, each line goes out by itself.
+void read_and_write(const std::string& bytes, buffers b, bool console, const std::string& where) {
     std::vector<std::string> want = reference_split(bytes);
     std::vector<char> read_block(b.read_size), out_block(b.out_size);
     fake::reset();
-    fake::out_is_device = device;
+    fake::out_is_console = console;
     fake::add_file("objs.lst", bytes);
     name_table table{};
     ASSERT_EQ(read_file_list("objs.lst", &table, read_block.data(), b.read_size), LIST_READ) << where;
     ASSERT_EQ(names_of(table), want) << where << ", reading " << b.read_size;
-    ASSERT_EQ(table.count, static_cast<int32_t>(want.size())) << where;
+    ASSERT_EQ(table.count, want.size()) << where;
     if (want.empty()) return;
     text_out out = text_out_on(STDOUT_HANDLE, out_block.data(), b.out_size);
     write_response(out, table, response_style{false, false});
     ASSERT_TRUE(out_flush(out)) << where;
     ASSERT_EQ(fake::out, reference_response(want)) << where << ", writing " << b.out_size;
-    if (device && b.out_size == 4096) EXPECT_EQ(fake::out_writes, want.size()) << where;
+    if (console && b.out_size == 4096) EXPECT_EQ(fake::out_writes, want.size()) << where;
 }
 
 TEST(WidePaths, ReadAndWriteAsThePlainRulesSay) {
@@ -75,7 +75,7 @@ TEST(WidePaths, ReadAndWriteAsThePlainRulesSay) {
     std::mt19937 random(20261231);
     for (int round = 0; round < 300; ++round) {
         std::string bytes = generated_list(random, 200 + random() % 4000, round % 5 == 4);
-        for (bool device : {false, true}) read_and_write(bytes, sizes[round % 4], device, "round " + std::to_string(round));
+        for (bool console : {false, true}) read_and_write(bytes, sizes[round % 4], console, "round " + std::to_string(round));
     }
 }
 

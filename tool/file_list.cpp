@@ -29,7 +29,7 @@ byte_class class_of(unsigned char c) { return c > 0x20 ? NAME_BYTE : static_cast
 struct cursor {
     char* name;
     char* to;
-    int32_t count;
+    uintptr_t count;
     const char* last_name;
 
     void end_name() {
@@ -63,6 +63,9 @@ struct reader {
         block_request request;
         if (!size_new_block(unfinished_length, coming, &request)) return false;
         uint32_t size = request.size;
+        // What is left, where that is less, so that the last block takes it all.
+        uint32_t left = sys_memory_left() - sizeof(name_block) - NAME_BLOCK_SLACK;
+        if (left < size && left >= request.need && left <= sys_memory_left()) size = left;
         void* memory;
         while ((memory = sys_memory(sizeof(name_block) + size + NAME_BLOCK_SLACK)) == nullptr) {
             if (size == request.need) return false;
@@ -176,6 +179,13 @@ struct reader {
 
 }  // namespace
 
+int16_t byte_order_mark(const unsigned char* bytes, uint32_t count) {
+    // FF FE or FE FF: two bytes a character, which would split into names
+    // no one wrote.
+    if (count >= 2 && (bytes[0] ^ bytes[1]) == 0x01 && (bytes[0] & 0xFE) == 0xFE) return MARK_UTF16;
+    return count >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF ? 3 : 0;
+}
+
 bool size_new_block(uint32_t unfinished_length, uint32_t coming, block_request* request) {
     // The whole request, block header and slack included, must stay a
     // 32-bit size; every sum below is tested before it is made.
@@ -199,25 +209,29 @@ list_status read_file_list(const char* path, name_table* file_names, char* buffe
     // first bytes are gathered until three are in (or the text ends), so
     // that a byte-order mark, which editors put at the very start, is seen
     // whole: a UTF-8 one is no part of the first name.
+    // A plain file read to its end must have given all its bytes: DOS can
+    // end a read early and say nothing (a cluster chain cut short).
+    const int64_t file_size = sys_file_size(handle);
+    uint64_t total = 0;
     int32_t count = 0;
     for (bool text_ended = false, first = true; !text_ended && status == LIST_READ;) {
         int32_t got = sys_read(handle, buffer + count, size - static_cast<uint32_t>(count));
-        if (got < 0) {
+        if (got < 0 || (got == 0 && static_cast<int64_t>(total) < file_size)) {
             status = LIST_NOT_READ;
             break;
         }
+        total += static_cast<uint32_t>(got);
         count += got;
         const unsigned char* at = reinterpret_cast<const unsigned char*>(buffer);
         if (first) {
             if (count < 3 && got > 0) continue;
             first = false;
-            if (count >= 3 && at[0] == 0xEF && at[1] == 0xBB && at[2] == 0xBF) at += 3;
-            // FF FE or FE FF: two bytes a character, which would split into
-            // names no one wrote.
-            if (count >= 2 && (at[0] ^ at[1]) == 0x01 && (at[0] & 0xFE) == 0xFE) {
+            int16_t mark = byte_order_mark(at, static_cast<uint32_t>(count));
+            if (mark == MARK_UTF16) {
                 status = LIST_UTF16;
                 break;
             }
+            at += mark;
         }
         if (count == 0) break;
         const unsigned char* end = reinterpret_cast<const unsigned char*>(buffer) + count;

@@ -11,68 +11,73 @@
 
 namespace {
 
-int16_t show_usage(text_out& out) {
-    out_text(out,
-             "Usage: tarnwick [-wms] <filelist>\n\n"
-             "where <filelist> is the name of a file containing the\n"
-             "filenames to build the librarian response file with.\n"
-             "The response file is sent to the standard output device.\n"
-             "\n"
-             "Options are:\n"
-             "\n"
-             "    -m   Generate Microsoft C LIB style response file\n"
-             "    -w   Generate Watcom WLIB style response file\n"
-             "    -s   Generate Symantec C++ LIB style response file\n"
-             "\nBy default a Borland TLIB style response file is generated.\n");
-    return 1;
-}
+const char USAGE[] =
+    "Usage: tarnwick [-wms] <filelist>\n\n"
+    "where <filelist> is the name of a file containing the\n"
+    "filenames to build the librarian response file with.\n"
+    "The response file is sent to the standard output device.\n"
+    "\n"
+    "Options are:\n"
+    "\n"
+    "    -m   Generate Microsoft C LIB style response file\n"
+    "    -w   Generate Watcom WLIB style response file\n"
+    "    -s   Generate Symantec C++ LIB style response file\n"
+    "\nBy default a Borland TLIB style response file is generated.\n";
 
-// Every message about the file list ends "the file: <path>"; the shared
-// tail is written once.
-int16_t print_failure(text_out& out, const char* what, const char* path) {
-    out_text(out, what);
+// What a run printed in place of the response: the usage text, or a
+// message about the file list, which ends "the file: <path>".
+struct message {
+    const char* what;
+    const char* path;  // null for the usage text
+};
+
+void print_message(text_out& out, message m) {
+    out_text(out, m.what);
+    if (m.path == nullptr) return;
     out_text(out, " the file: ");
-    out_text(out, path);
+    out_text(out, m.path);
     out_text(out, "\n");
-    return 1;
 }
 
 // Words after the file list are never scanned: an option there would be
-// lost without a word, so the warning names them.
+// lost without a word, so the warning names them (an empty one as "").
 void warn_ignored(text_out& err, int16_t count, char* const ignored[]) {
     out_text(err, "Ignored after the file list:");
     for (int16_t i = 0; i < count && ignored[i] != nullptr; ++i) {
         out_text(err, " ");
-        out_text(err, ignored[i]);
+        out_text(err, ignored[i][0] == '\0' ? "\"\"" : ignored[i]);
     }
     out_text(err, "\n");
 }
 
-int16_t run(text_out& out, text_out& err, int16_t word_count, char* words[], const tarnwick_buffers& buffers) {
+// Runs the tool up to the response: writes it and returns a message with
+// no text, or returns the message to print in its place.
+message run(text_out& out, text_out& err, int16_t word_count, char* words[], const tarnwick_buffers& buffers) {
+    const message usage{USAGE, nullptr};
     response_style style{false, false};
     char* argument = nullptr;
     int16_t result;
     do {
         result = scan_option(word_count, words, "mw", &argument);
-        if (result == OPT_ERROR) return show_usage(out);
+        if (result == OPT_ERROR) return usage;
         if (result == 'm') style.microsoft_style = true;
         if (result == 'w') style.watcom_style = true;
     } while (result != OPT_END && result != OPT_WORD);
-    if (word_count - option_index < 1) return show_usage(out);
+    if (word_count - option_index < 1) return usage;
     const char* path = words[option_index];
     if (word_count - option_index > 1) warn_ignored(err, word_count - option_index - 1, words + option_index + 1);
 
     name_table file_names;
     switch (read_file_list(path, &file_names, buffers.read_block, buffers.read_size)) {
-    case LIST_NOT_OPENED: return print_failure(out, "Unable to open", path);
-    case LIST_NOT_READ: return print_failure(out, "Unable to read", path);
-    case LIST_NO_MEMORY: return print_failure(out, "Not enough memory to read", path);
-    case LIST_UTF16: return print_failure(out, "UTF-16 text, not plain text, in", path);
+    case LIST_NOT_OPENED: return message{"Unable to open", path};
+    case LIST_NOT_READ: return message{"Unable to read", path};
+    case LIST_NO_MEMORY: return message{"Not enough memory to read", path};
+    case LIST_UTF16: return message{"UTF-16 text, not plain text, in", path};
     case LIST_READ: break;
     }
-    if (file_names.count == 0) return print_failure(out, "No names in", path);
+    if (file_names.count == 0) return message{"No names in", path};
     write_response(out, file_names, style);
-    return 0;
+    return message{nullptr, nullptr};
 }
 
 }  // namespace
@@ -81,12 +86,15 @@ int16_t tarnwick_main(int16_t word_count, char* words[], const tarnwick_buffers&
     text_out out = text_out_on(STDOUT_HANDLE, buffers.out_block, buffers.out_size);
     char err_block[TEXT_OUT_MIN_BLOCK];
     text_out err = text_out_on(STDERR_HANDLE, err_block, sizeof err_block, buffers.err_crlf);
-    int16_t status = run(out, err, word_count, words, buffers);
-    // A response that did not reach its file must not look like a success.
+    message failure = run(out, err, word_count, words, buffers);
+    print_message(out, failure);
+    // A response that did not reach its file must not look like a success;
+    // a message that did not reach it must not be lost.
     if (!out_flush(out)) {
+        print_message(err, failure);
         out_text(err, "Unable to write the response file\n");
-        status = 1;
+        failure.what = "";
     }
     out_flush(err);
-    return status;
+    return failure.what == nullptr ? 0 : 1;
 }

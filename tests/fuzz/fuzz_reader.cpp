@@ -1,9 +1,10 @@
 // Fuzzes the file list reader: arbitrary bytes as the file list, read in
-// blocks of seven or of 1000 through the in-memory platform, sometimes with
-// little memory. The names must be exactly those of an independent split: text cut
-// at the first Ctrl-Z, carriage returns dropped, names split at white space
-// and zero bytes, in order, none lost, none cut; and written back as lines,
-// they must come out whole.
+// blocks of three, seven or 1000 through the in-memory platform, sometimes
+// with little memory. A file that begins with a UTF-16 mark must be refused;
+// otherwise the names must be exactly those of an independent split (a
+// UTF-8 mark at the start skipped, text cut at the first Ctrl-Z, carriage
+// returns dropped, names split at white space and zero bytes), in order,
+// none lost, none cut; and written back as lines, they must come out whole.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -22,19 +23,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1) return 0;
     // Byte 0: odd values limit memory to 64 to 2048 bytes in all; bit 1
     // reads and writes through buffers of 1000 bytes, wide enough for the
-    // wide paths, in place of the smallest ones.
+    // wide paths, in place of the small ones; of those, bit 2 picks reads
+    // of three bytes, the smallest, over seven.
     bool limited = data[0] & 1, wide = data[0] & 2;
+    size_t small_read = data[0] & 4 ? 3 : fake::SMALL_READ_BLOCK;
     std::string bytes(reinterpret_cast<const char*>(data + 1), size - 1);
     fake::reset();
-    if (limited) fake::memory_room = 64 + (data[0] >> 2) * 32;
+    if (limited) fake::memory_room = 64 + (data[0] >> 3) * 32;
     fake::add_file("objs.lst", bytes);
     name_table table{};
-    std::vector<char> read_block(wide ? 1000 : fake::SMALL_READ_BLOCK), out_block(wide ? 1000 : fake::SMALL_OUT_BLOCK);
+    std::vector<char> read_block(wide ? 1000 : small_read), out_block(wide ? 1000 : fake::SMALL_OUT_BLOCK);
     list_status status = read_file_list("objs.lst", &table, read_block.data(), static_cast<uint32_t>(read_block.size()));
     if (fake::open_handles() != 0 || !fake::out.empty()) std::abort();
     if (status == LIST_NO_MEMORY && limited) return 0;
-    // A UTF-16 byte-order mark first refuses the whole file.
-    bool utf16 = bytes.size() >= 2 && ((bytes[0] == '\xFF' && bytes[1] == '\xFE') || (bytes[0] == '\xFE' && bytes[1] == '\xFF'));
+    bool utf16 = reference_is_utf16(bytes);
     if (utf16 != (status == LIST_UTF16)) {
         std::fprintf(stderr, "status %d for a file %s a UTF-16 mark\n", status, utf16 ? "with" : "without");
         std::abort();
@@ -46,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
 
     std::vector<std::string> want = reference_split(bytes), got = names_of(table);
-    if (got != want || table.count != static_cast<int32_t>(want.size())) {
+    if (got != want || table.count != want.size()) {
         std::fprintf(stderr, "%zu names read, %zu expected\n", got.size(), want.size());
         std::abort();
     }
