@@ -164,9 +164,11 @@ extern "C" __attribute__((used)) void dos_start(uint32_t stack_top) {
     dos_give_memory(_end, reinterpret_cast<char*>(stack_top - reinterpret_cast<uintptr_t>(__stack_room)));
     find_program_path();
     int16_t count = split_tail();
-    // Reads of a floppy's sectors, and output in DOS's own 512-byte blocks.
-    static char read_block[1024], out_block[512];
-    int16_t status = tarnwick_main(count, words, tarnwick_buffers{read_block, sizeof read_block, out_block, sizeof out_block, true});
+    // Reads of a floppy's sectors, and output in DOS's own 512-byte blocks,
+    // through the same memory (the reading is over before the first byte is
+    // written), which leaves the names 512 bytes more.
+    static char block[1024];
+    int16_t status = tarnwick_main(count, words, tarnwick_buffers{block, sizeof block, block, 512, true});
     uint16_t ax = static_cast<uint16_t>(0x4C00 | (status & 0xFF)), dx = 0;
     dos(ax, 0, 0, dx);
     for (;;) {

@@ -11,19 +11,20 @@ namespace {
 // separate words; double quotes group words with spaces and are dropped;
 // 2n backslashes before a quote become n and the quote groups, 2n + 1 become
 // n and a literal quote; "" inside quotes is a literal quote; other
-// backslashes stand as they are. Word 0, the program, ends at the first
-// space or tab, or at its closing quote, with no backslash rules. Writes
-// each word, zero-terminated, into `out` (room for the line's length plus
-// one per word) and returns the count.
+// backslashes stand as they are. Word 0, the program, has no backslash
+// rules: each quote turns grouping on or off, and it ends at the first
+// space or tab outside quotes (so "C:\My Tools"\tarnwick.exe is one word,
+// as the C runtime makes it). Writes each word, zero-terminated, into `out`
+// (room for the line's length plus one per word) and returns the count.
 int split_command_line(const wchar_t* line, wchar_t* out, wchar_t** words, int most) {
     int count = 0;
     const wchar_t* at = line;
     words[count++] = out;
-    if (*at == L'"') {
-        for (++at; *at != 0 && *at != L'"'; ++at) *out++ = *at;
-        if (*at == L'"') ++at;
-    } else {
-        for (; *at != 0 && *at != L' ' && *at != L'\t'; ++at) *out++ = *at;
+    for (bool quoted = false; *at != 0 && (quoted || (*at != L' ' && *at != L'\t')); ++at) {
+        if (*at == L'"')
+            quoted = !quoted;
+        else
+            *out++ = *at;
     }
     *out++ = 0;
     for (;;) {

@@ -1,6 +1,6 @@
 // TARNWICK.COM under DOSBox against the end-to-end case table: one DOSBox
-// start runs every case from a batch file, each in its own folder with its
-// output redirected to a file, and the bytes are compared here.
+// start runs every case from the shared batch file (tests/dos_batch.h) on
+// the folder mounted as C:, and a full floppy besides.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -10,79 +10,17 @@
 #include <cstdlib>
 #include <string>
 
-#include "cases.h"
+#include "dos_batch.h"
 #include "reference_split.h"
 #include "run_program.h"
 
 namespace {
 
-// A case as the batch runs it, with the memory below the program that
-// LOADFIX holds while it runs (in KB; 0 for none), so that little is left.
-struct dos_case {
-    e2e_case c;
-    int held_kb;
-};
+const dos_runner DOSBOX{"dosbox", true};
 
-std::vector<std::string> numbered_names(const std::string& stem, int count) {
-    std::vector<std::string> names;
-    for (int i = 0; i < count; ++i) names.push_back(stem + std::to_string(i) + ".obj");
-    return names;
-}
-
-// `count` names of 16 bytes: "module", six digits, ".obj".
-std::vector<std::string> sixteen_byte_names(int count) {
-    std::vector<std::string> names;
-    for (int i = 0; i < count; ++i) {
-        std::string digits = std::to_string(i);
-        names.push_back("module" + std::string(6 - digits.size(), '0') + digits + ".obj");
-    }
-    return names;
-}
-
-std::string list_of(const std::vector<std::string>& names) {
-    std::string list;
-    for (const std::string& n : names) list += n + "\r\n";
-    return list;
-}
-
-e2e_case generated(const std::string& what, const std::string& list, const std::string& output, int status) {
-    return e2e_case{"dos", what, "objs.lst", true, list, output, status, "", 0};
-}
-
-// Cases the table cannot hold: file lists too large to write out there, and
-// runs in less memory than a whole segment. DOS here has 632 KB free, so
-// LOADFIX -608 leaves the program a 24 KB block and LOADFIX -628 one too
-// small for it to run at all.
-std::vector<dos_case> generated_cases() {
-    std::vector<std::string> two_thousand = numbered_names("m", 2000), hundred = numbered_names("m", 100);
-    const std::string no_memory = "Not enough memory to read the file: objs.lst\r\n";
-    // What the manuals promise the 64 KB segment holds.
-    std::vector<std::string> promised = sixteen_byte_names(3330);
-    return {
-        {generated("the segment holds 3,330 names of 16 bytes", list_of(promised), reference_response(promised), 0), 0},
-        {generated("two thousand names", list_of(two_thousand), reference_response(two_thousand), 0), 0},
-        {generated("names beyond the program's memory", list_of(numbered_names("module", 9000)), no_memory, 1), 0},
-        {generated("a 24 KB block holds a hundred names", list_of(hundred), reference_response(hundred), 0), 608},
-        {generated("a 24 KB block does not hold two thousand", list_of(two_thousand), no_memory, 1), 608},
-        {generated("a 4 KB block is too small to run in", list_of(hundred),
-                   "Not enough memory to run TARNWICK.\r\n", 1), 628},
-    };
-}
-
-// Every case the DOS program runs, built once.
+// Every case the DOS program runs here, built once.
 const std::vector<dos_case>& all_dos_cases() {
-    static const std::vector<dos_case> cases = [] {
-        std::vector<dos_case> all;
-        for (const e2e_case& c : cases_for(CASES_FILE, "dos")) all.push_back({c, 0});
-        for (const dos_case& c : generated_cases()) all.push_back(c);
-        return all;
-    }();
-    return cases;
-}
-
-std::vector<e2e_case> all_dos_e2e_cases() {
-    std::vector<e2e_case> cases;
-    for (const dos_case& c : all_dos_cases()) cases.push_back(c.c);
+    static const std::vector<dos_case> cases = dos_cases(DOSBOX);
     return cases;
 }
 
@@ -92,13 +30,6 @@ struct dos_run {
     std::string skipped;
     std::string no_full_disk;  // why the full-disk run could not be set up
 };
-
-// Lines that record ERRORLEVEL (0, 1, or 2 and above) in `file`.
-std::string record_status(const std::string& label, const std::string& file = "RC.TXT") {
-    return "IF ERRORLEVEL 2 GOTO B" + label + "\r\nIF ERRORLEVEL 1 GOTO A" + label + "\r\n" +
-           "ECHO 0 > " + file + "\r\nGOTO Z" + label + "\r\n" + ":A" + label + "\r\nECHO 1 > " + file + "\r\nGOTO Z" +
-           label + "\r\n" + ":B" + label + "\r\nECHO 2 > " + file + "\r\n:Z" + label + "\r\n";
-}
 
 // The response the full-disk run's list gives where there is room.
 std::string full_disk_response;
@@ -131,22 +62,7 @@ const dos_run& run_all() {
         // The package test points this at the program it unpacked.
         const char* program = std::getenv("TARNWICK_COM");
         write_file(r.root + "/TARNWICK.COM", read_file(program != nullptr ? program : TARNWICK_COM));
-        std::string batch;
-        const std::vector<dos_case>& cases = all_dos_cases();
-        for (size_t i = 0; i < cases.size(); ++i) {
-            std::string f = batch_folder(i);
-            const e2e_case& c = cases[i].c;
-            mkdir((r.root + "/" + f).c_str(), 0755);
-            if (c.has_list) write_file(r.root + "/" + f + "/objs.lst", c.list);
-            std::string tail = unescape(c.arguments);
-            batch += "CD \\" + f + "\r\n";
-            // LOADFIX with no program keeps its memory until LOADFIX -F.
-            if (cases[i].held_kb > 0) batch += "LOADFIX -" + std::to_string(cases[i].held_kb) + " > NUL\r\n";
-            batch += "C:\\TARNWICK.COM" + (tail.empty() ? "" : " " + tail) + " > OUT.TXT\r\n";
-            batch += record_status(f);
-            if (cases[i].held_kb > 0) batch += "LOADFIX -F > NUL\r\n";
-        }
-        batch += full_disk_batch(r);
+        std::string batch = write_case_batch(r.root, all_dos_cases()) + full_disk_batch(r);
         write_file(r.root + "/RUN.BAT", batch + "EXIT\r\n");
         write_file(r.root + "/dosbox.conf", "[sdl]\nfullscreen=false\n[cpu]\ncycles=max\n[dos]\nkeyboardlayout=none\n"
                                                "[serial]\nserial3=dummy\nserial4=dummy\n");
@@ -169,16 +85,7 @@ class DosCases : public testing::TestWithParam<e2e_case> {};
 TEST_P(DosCases, WriteTheseBytesAndEndWithThisStatus) {
     const dos_run& run = run_all();
     if (!run.skipped.empty()) GTEST_SKIP() << run.skipped;
-    const e2e_case& c = GetParam();
-    size_t index = 0;
-    const std::vector<dos_case>& cases = all_dos_cases();
-    while (index < cases.size() && (cases[index].c.line != c.line || cases[index].c.what != c.what)) ++index;
-    ASSERT_LT(index, cases.size());
-    std::string folder = run.root + "/" + batch_folder(index);
-    EXPECT_EQ(shown(read_file(folder + "/OUT.TXT")), shown(c.output));
-    std::string status = read_file(folder + "/RC.TXT");
-    ASSERT_FALSE(status.empty()) << "the case did not run";
-    EXPECT_EQ(status[0] - '0', c.status);
+    check_dos_case(run.root, all_dos_cases(), GetParam());
 }
 
 TEST(DosFullDisk, AShortWriteEndsWithStatusOne) {
@@ -206,6 +113,6 @@ struct clean_up : testing::Environment {
 };
 testing::Environment* const cleaner = testing::AddGlobalTestEnvironment(new clean_up);
 
-INSTANTIATE_TEST_SUITE_P(Table, DosCases, testing::ValuesIn(all_dos_e2e_cases()), e2e_case_name());
+INSTANTIATE_TEST_SUITE_P(Table, DosCases, testing::ValuesIn(e2e_cases_of(all_dos_cases())), e2e_case_name());
 
 }  // namespace

@@ -61,7 +61,7 @@ const wine_run& run_all() {
         const char* program = std::getenv("TARNWICK_EXE");
         r.exe = r.root + "/tarnwick.exe";
         write_file(r.exe, read_file(program != nullptr ? program : TARNWICK_EXE));
-        r.cases = cases_for(CASES_FILE, "windows");
+        r.cases = cases_for(CASES_FILE, {"windows"});
         std::string batch = "@ECHO OFF\r\n";
         for (size_t i = 0; i < r.cases.size(); ++i) {
             std::string f = batch_folder(i), folder = r.root + "/" + f;
@@ -106,7 +106,7 @@ TEST_P(WindowsCases, WriteTheseBytesAndEndWithThisStatus) {
     EXPECT_EQ(std::atoi(status.c_str()), c.status);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, WindowsCases, testing::ValuesIn(cases_for(CASES_FILE, "windows")), e2e_case_name());
+INSTANTIATE_TEST_SUITE_P(Table, WindowsCases, testing::ValuesIn(cases_for(CASES_FILE, {"windows"})), e2e_case_name());
 
 // Runs the program with `words`, handed over by Wine as Unix words (which
 // it turns into a command line), in `folder`.

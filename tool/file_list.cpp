@@ -227,7 +227,7 @@ list_status read_file_list(const char* path, name_table* file_names, char* buffe
             if (count < 3 && got > 0) continue;
             first = false;
             int16_t mark = byte_order_mark(at, static_cast<uint32_t>(count));
-            if (mark == MARK_UTF16) {
+            if (mark < 0) {
                 status = LIST_UTF16;
                 break;
             }

@@ -4,7 +4,8 @@
 
 // Buffers that the start-up owns and sizes for its platform: reading the
 // file list (at least 3 bytes), and standard output (at least
-// TEXT_OUT_MIN_BLOCK bytes).
+// TEXT_OUT_MIN_BLOCK bytes). They may be the same memory: the file list is
+// read whole before anything is written to standard output.
 struct tarnwick_buffers {
     char* read_block;
     uint32_t read_size;

@@ -1,0 +1,46 @@
+// What the DOS runners share: the cases TARNWICK.COM runs (the table's DOS
+// rows and the generated ones), one batch file that runs them all, each in
+// its own folder with its output and ERRORLEVEL in files there, and the
+// check of those files. Each runner (DOSBox, a FreeDOS kernel under QEMU)
+// only starts its DOS on the folder.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "cases.h"
+
+// What a runner's DOS can set up beyond the table.
+struct dos_runner {
+    std::string tag;  // the case table's tag for this runner: "dosbox", "freedos"
+    bool holds_memory;  // LOADFIX is there, to leave the program little memory
+};
+
+// A case as the batch runs it, with the memory below the program that
+// LOADFIX holds while it runs (in KB; 0 for none), so that little is left,
+// and whether the list's cluster chain is to be cut after its first cluster.
+struct dos_case {
+    e2e_case c;
+    int held_kb;
+    bool cut_chain;
+};
+
+// Every case that the runner runs: the table's rows tagged "dos" or the
+// runner's own tag, then the generated ones it can set up.
+std::vector<dos_case> dos_cases(const dos_runner& runner);
+std::vector<e2e_case> e2e_cases_of(const std::vector<dos_case>& cases);
+
+// Lines that record ERRORLEVEL (0, 1, or 2 and above) in `file`; `label`
+// keeps their jump labels apart from those of other cases.
+std::string record_status(const std::string& label, const std::string& file = "RC.TXT");
+
+// Writes each case's folder under `root` (C000, C001, ...) with its list,
+// and returns the batch lines that run them with the program at
+// C:\TARNWICK.COM and C: as `root`.
+std::string write_case_batch(const std::string& root, const std::vector<dos_case>& cases);
+
+// Checks the index-th case's output and status, found in `root` after the run.
+void check_dos_case(const std::string& root, const std::vector<dos_case>& cases, const e2e_case& c);
+
+// Names for the generated cases and the runners' own tests.
+std::vector<std::string> numbered_names(const std::string& stem, int count);
+std::string list_of(const std::vector<std::string>& names);

@@ -1,0 +1,147 @@
+// TARNWICK.COM on a real FreeDOS kernel under QEMU, against the end-to-end
+// case table: one boot of the FreeDOS floppy given at build time runs every
+// case from the shared batch file (tests/dos_batch.h) on a FAT16 hard disk
+// made here with mtools, and the files are read back from that disk.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "dos_batch.h"
+#include "run_program.h"
+
+namespace {
+
+const dos_runner FREEDOS{"freedos", false};
+
+const std::vector<dos_case>& all_cases() {
+    static const std::vector<dos_case> cases = dos_cases(FREEDOS);
+    return cases;
+}
+
+// The hard disk: an MBR and one FAT16 partition (type 04) from sector 63, in
+// 16 heads of 63 sectors a cylinder; mtools reach it at this offset. Its
+// clusters of 4 sectors make about 5,000, which FAT16 needs.
+constexpr unsigned HEADS = 16, SECTORS = 63, CYLINDERS = 20, FIRST = 63, TOTAL = CYLINDERS * HEADS * SECTORS;
+const std::string PARTITION = "@@" + std::to_string(FIRST * 512);
+
+std::string chs(unsigned lba) {
+    unsigned c = lba / (HEADS * SECTORS), h = lba / SECTORS % HEADS, s = lba % SECTORS + 1;
+    return {static_cast<char>(h), static_cast<char>((c >> 2 & 0xC0) | s), static_cast<char>(c & 0xFF)};
+}
+
+std::string le32(unsigned v) {
+    return {static_cast<char>(v), static_cast<char>(v >> 8), static_cast<char>(v >> 16), static_cast<char>(v >> 24)};
+}
+
+std::string disk_image() {
+    std::string image(TOTAL * 512, '\0');
+    std::string entry = "\x80" + chs(FIRST) + "\x04" + chs(TOTAL - 1) + le32(FIRST) + le32(TOTAL - FIRST);
+    image.replace(446, entry.size(), entry);
+    image[510] = '\x55';
+    image[511] = '\xAA';
+    return image;
+}
+
+int shell(const std::string& command) {
+    int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Ends the list's cluster chain after its first cluster, in every FAT of
+// the partition, while its directory entry keeps the whole size.
+bool cut_chain(const std::string& image_path, const std::string& dos_path) {
+    std::string listing = make_temp_folder() + "/chain.txt";
+    if (shell("MTOOLS_SKIP_CHECK=1 mshowfat -i '" + image_path + PARTITION + "' '::" + dos_path + "' > '" + listing + "'") != 0)
+        return false;
+    std::string shown_chain = read_file(listing);  // "::/C001/OBJS.LST <3-5>"
+    size_t open = shown_chain.find('<');
+    if (open == std::string::npos) return false;
+    unsigned cluster = static_cast<unsigned>(std::stoul(shown_chain.substr(open + 1)));
+    std::string image = read_file(image_path);
+    const size_t boot = FIRST * 512;
+    auto word = [&](size_t at) { return static_cast<unsigned char>(image[at]) | static_cast<unsigned char>(image[at + 1]) << 8; };
+    size_t reserved = word(boot + 14), fats = static_cast<unsigned char>(image[boot + 16]), fat_sectors = word(boot + 22);
+    for (size_t f = 0; f < fats; ++f) {
+        size_t at = boot + (reserved + f * fat_sectors) * 512 + 2 * cluster;
+        image[at] = image[at + 1] = '\xFF';
+    }
+    write_file(image_path, image);
+    return true;
+}
+
+struct freedos_run {
+    std::string root, skipped;
+};
+
+const freedos_run& run_all() {
+    static freedos_run run = [] {
+        freedos_run r;
+        const std::string floppy = TARNWICK_FREEDOS_IMAGE;
+        if (floppy.empty() || read_file(floppy).empty()) {
+            r.skipped = "no FreeDOS boot floppy: configure with -DTARNWICK_FREEDOS_IMAGE=/path/to/boot.img";
+            return r;
+        }
+        if (shell("command -v qemu-system-i386 >/dev/null && command -v mcopy >/dev/null") != 0) {
+            r.skipped = "qemu-system-i386 or mtools is not installed (Debian: qemu-system-x86, mtools)";
+            return r;
+        }
+        r.root = make_temp_folder();
+        const std::string disk = r.root + "/disk", mtools = "cd '" + r.root + "' && MTOOLS_SKIP_CHECK=1 ";
+        mkdir(disk.c_str(), 0755);
+        // The package test points this at the program it unpacked.
+        const char* program = std::getenv("TARNWICK_COM");
+        write_file(disk + "/TARNWICK.COM", read_file(program != nullptr ? program : TARNWICK_COM));
+        write_file(disk + "/RUN.BAT", write_case_batch(disk, all_cases()));
+        // The floppy, with a start-up that sends the console to COM1 (a file
+        // here), runs the cases and ends QEMU through the isa-debug-exit
+        // port: QUIT.COM writes 0 to port F4h, and QEMU exits with status 1.
+        write_file(r.root + "/boot.img", read_file(floppy));
+        write_file(r.root + "/CONFIG.SYS", "SWITCHES=/N\r\nFILES=30\r\nBUFFERS=20\r\nLASTDRIVE=Z\r\nSHELL=A:\\COMMAND.COM A:\\ /E:2048 /P\r\n");
+        write_file(r.root + "/AUTOEXEC.BAT", "@ECHO OFF\r\nCTTY COM1\r\nC:\r\nCALL C:\\RUN.BAT\r\nA:\\QUIT.COM\r\n");
+        write_file(r.root + "/QUIT.COM", std::string("\xBA\xF4\x00\xB0\x00\xEE\xCD\x20", 8));
+        write_file(r.root + "/disk.img", disk_image());
+        std::string image = "disk.img" + PARTITION;
+        bool made = shell(mtools + "mcopy -o -i boot.img CONFIG.SYS AUTOEXEC.BAT QUIT.COM :: && " +
+                          "mformat -i " + image + " -T " + std::to_string(TOTAL - FIRST) + " -h 16 -s 63 -H 63 -c 4 :: && " +
+                          "mcopy -s -i " + image + " disk/* ::") == 0;
+        EXPECT_TRUE(made) << "the disks could not be made";
+        for (size_t i = 0; made && i < all_cases().size(); ++i)
+            if (all_cases()[i].cut_chain) EXPECT_TRUE(cut_chain(r.root + "/disk.img", "/" + batch_folder(i) + "/objs.lst"));
+        int code = shell("cd '" + r.root + "' && timeout -s KILL 120 qemu-system-i386 -display none -no-reboot " +
+                         "-drive file=boot.img,format=raw,if=floppy -drive file=disk.img,format=raw,if=ide -boot a " +
+                         "-serial file:console.txt -device isa-debug-exit,iobase=0xf4,iosize=0x04 >qemu.log 2>&1");
+        EXPECT_EQ(code, 1) << (code == 137 ? "FreeDOS hung and QEMU was ended" : "QEMU failed") << "; see "
+                           << r.root << "/console.txt";
+        mkdir((r.root + "/back").c_str(), 0755);
+        EXPECT_EQ(shell(mtools + "mcopy -s -n -i " + image + " ::/ back/"), 0);
+        return r;
+    }();
+    return run;
+}
+
+class FreedosCases : public testing::TestWithParam<e2e_case> {};
+
+TEST_P(FreedosCases, WriteTheseBytesAndEndWithThisStatus) {
+    const freedos_run& run = run_all();
+    if (!run.skipped.empty()) GTEST_SKIP() << run.skipped;
+    check_dos_case(run.root + "/back", all_cases(), GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, FreedosCases, testing::ValuesIn(e2e_cases_of(all_cases())), e2e_case_name());
+
+// The run's folder stays behind only when a case failed, to be looked at.
+struct clean_up : testing::Environment {
+    void TearDown() override {
+        const freedos_run& run = run_all();
+        if (!run.root.empty() && testing::UnitTest::GetInstance()->Passed())
+            std::system(("rm -rf '" + run.root + "'").c_str());
+    }
+};
+testing::Environment* const cleaner = testing::AddGlobalTestEnvironment(new clean_up);
+
+}  // namespace
