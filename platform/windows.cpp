@@ -33,7 +33,11 @@ wchar_t* wide_path(const char* path) {
     wchar_t* wide = length <= 0 ? nullptr : static_cast<wchar_t*>(HeapAlloc(heap, 0, length * sizeof(wchar_t)));
     if (wide == nullptr) return nullptr;
     MultiByteToWideChar(CP_UTF8, 0, path, -1, wide, length);
-    if (length < MAX_PATH) return wide;
+    // A path typed in an NT or device form (\\?\, \\.\, \??\) is one
+    // already: a full path, which the prefix would only spoil.
+    bool nt_form = wide[0] == L'\\' && (wide[1] == L'\\' || wide[1] == L'?') &&
+                   (wide[2] == L'?' || wide[2] == L'.') && wide[3] == L'\\';
+    if (length < MAX_PATH || nt_form) return wide;
     // The full path goes in after room for the prefix, then moves down to it.
     constexpr DWORD ROOM = 8;
     DWORD full_length = GetFullPathNameW(wide, 0, nullptr, nullptr);
@@ -91,8 +95,60 @@ void sys_close(int16_t handle) {
     }
 }
 
+namespace {
+
+// The bytes of an unfinished UTF-8 sequence at the end of the last text
+// written to each console handle (standard output and error), which the
+// next write goes on from.
+struct pending_utf8 {
+    char bytes[4];
+    uint32_t count;
+};
+pending_utf8 pending[FIRST_FILE];
+
+// How many bytes of [data, data + size) end in whole UTF-8 sequences: a
+// sequence cut at the end is left for later. Bytes that are no UTF-8 count
+// as whole, so that they show (as U+FFFD) rather than wait.
+uint32_t whole_sequences(const char* data, uint32_t size) {
+    uint32_t back = 0;
+    while (back < 3 && back < size && (static_cast<unsigned char>(data[size - 1 - back]) & 0xC0) == 0x80) ++back;
+    if (back == size) return size;
+    unsigned char lead = static_cast<unsigned char>(data[size - 1 - back]);
+    uint32_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+    return length > back + 1 && length <= 4 && lead < 0xF8 ? size - 1 - back : size;
+}
+
+// Text to a console goes as UTF-16, so that it shows as typed whatever the
+// console's code page: the tool's bytes are UTF-8.
+bool write_console(int16_t handle, HANDLE to, const char* data, uint32_t size) {
+    pending_utf8& p = pending[handle];
+    char text[1024];
+    while (size > 0 || p.count > 0) {
+        uint32_t count = p.count;
+        __builtin_memcpy(text, p.bytes, count);
+        uint32_t taken = size < sizeof text - count ? size : sizeof text - count;
+        __builtin_memcpy(text + count, data, taken);
+        data += taken;
+        size -= taken;
+        count += taken;
+        uint32_t whole = whole_sequences(text, count);
+        p.count = count - whole;
+        __builtin_memcpy(p.bytes, text + whole, p.count);
+        if (whole == 0) return true;  // wait for the rest of the sequence
+        wchar_t wide[sizeof text];
+        int units = MultiByteToWideChar(CP_UTF8, 0, text, static_cast<int>(whole), wide, sizeof text);
+        DWORD written = 0;
+        if (units <= 0 || !WriteConsoleW(to, wide, static_cast<DWORD>(units), &written, nullptr)) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 bool sys_write(int16_t handle, const char* data, uint32_t size) {
     HANDLE to = handle_of(handle);
+    DWORD mode;
+    if (handle < FIRST_FILE && GetConsoleMode(to, &mode)) return write_console(handle, to, data, size);
     while (size > 0) {
         DWORD written = 0;
         if (!WriteFile(to, data, size, &written, nullptr) || written == 0) return false;

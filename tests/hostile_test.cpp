@@ -88,18 +88,26 @@ TEST_F(Hostile, UnreadableFile) {
 }
 
 TEST_F(Hostile, FullDevice) {
-    // A response of one line, one of several lines, and the usage text.
+    // A response of one line, one of several lines; and messages in its
+    // place, which then go to standard error too, so that the reason for no
+    // response is not lost behind the write failure.
     struct full_case {
         const char* list;
         std::vector<std::string> words;
+        std::string err_first;
     };
     run_options to_full;
     to_full.out_path = "/dev/full";
-    for (const full_case& c : {full_case{"a.obj", {"objs.lst"}}, full_case{"a.obj\r\nb.obj\r\n", {"objs.lst"}},
-                               full_case{"", {}}}) {
+    const std::string failure = "Unable to write the response file\n";
+    for (const full_case& c : {full_case{"a.obj", {"objs.lst"}, ""}, full_case{"a.obj\r\nb.obj\r\n", {"objs.lst"}, ""},
+                               full_case{"a.obj", {"nosuch.lst"}, "Unable to open the file: nosuch.lst\n"},
+                               full_case{"", {}, "Usage: tarnwick [-wms] <filelist>\n\nwhere"}}) {
         program_result r = run(c.list, c.words, to_full);
         EXPECT_EQ(r.status, 1) << c.list;
-        EXPECT_EQ(r.err, "Unable to write the response file\n") << c.list;
+        EXPECT_EQ(r.err.substr(0, c.err_first.size()), c.err_first);
+        ASSERT_GE(r.err.size(), failure.size());
+        EXPECT_EQ(r.err.substr(r.err.size() - failure.size()), failure) << c.list;
+        if (c.err_first.empty()) EXPECT_EQ(r.err, failure);
     }
 }
 

@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -61,6 +62,8 @@ const wine_run& run_all() {
         const char* program = std::getenv("TARNWICK_EXE");
         r.exe = r.root + "/tarnwick.exe";
         write_file(r.exe, read_file(program != nullptr ? program : TARNWICK_EXE));
+        mkdir((r.root + "/My Tools").c_str(), 0755);
+        write_file(r.root + "/My Tools/tarnwick.exe", read_file(r.exe));
         r.cases = cases_for(CASES_FILE, {"windows"});
         std::string batch = "@ECHO OFF\r\n";
         for (size_t i = 0; i < r.cases.size(); ++i) {
@@ -73,8 +76,12 @@ const wine_run& run_all() {
                 write_file(folder + "/My Projects/objs.lst", c.list);
             }
             std::string tail = in_case_folder(unescape(c.arguments), windows_path(folder));
+            // A row that names @tools gives the program's own word as well.
+            std::string line = windows_path(r.exe) + (tail.empty() ? "" : " " + tail);
+            for (size_t at; (at = tail.find("@tools")) != std::string::npos; line = tail)
+                tail.replace(at, 6, windows_path(r.root + "/My Tools"));
             batch += "CD /D " + windows_path(folder) + "\r\n";
-            batch += windows_path(r.exe) + (tail.empty() ? "" : " " + tail) + " > OUT.TXT 2> ERR.TXT\r\n";
+            batch += line + " > OUT.TXT 2> ERR.TXT\r\n";
             batch += "ECHO %ERRORLEVEL% > RC.TXT\r\n";
         }
         write_file(r.root + "/RUN.BAT", batch);
@@ -139,7 +146,7 @@ TEST(WindowsPaths, OutsideAsciiOpenAndComeBackInMessages) {
 }
 
 // A path past MAX_PATH (260) opens, as a full path with the long-path
-// prefix.
+// prefix, and so does one typed with that prefix or as an NT path (\??\).
 TEST(WindowsPaths, LongerThan260CharactersOpen) {
     const wine_run& run = run_all();
     if (!run.skipped.empty()) GTEST_SKIP() << run.skipped;
@@ -151,9 +158,13 @@ TEST(WindowsPaths, LongerThan260CharactersOpen) {
     write_file(deep + "/objs.lst", "a.obj\n");
     std::string path = windows_path(deep + "/objs.lst");
     ASSERT_GT(path.size(), 260u);
-    program_result r = run_exe({"-m", path}, folder);
-    EXPECT_EQ(shown(r.out), shown("-+a.obj &\r\n,,\r\n"));
-    EXPECT_EQ(r.status, 0);
+    // Paths typed in an NT form already are passed on as they are.
+    for (const std::string& form : {std::string(), std::string("\\??\\"), std::string("\\\\?\\")}) {
+        SCOPED_TRACE(form);
+        program_result r = run_exe({"-m", form + path}, folder);
+        EXPECT_EQ(shown(r.out), shown("-+a.obj &\r\n,,\r\n"));
+        EXPECT_EQ(r.status, 0);
+    }
     std::system(("rm -rf '" + folder + "'").c_str());
 }
 
@@ -173,6 +184,57 @@ TEST(WindowsWrites, AFailedWriteIsStatusOne) {
         EXPECT_EQ(read_file(folder + "/rc.txt"), "1\n");
         EXPECT_EQ(shown(read_file(folder + "/err.txt")), shown("Unable to write the response file\r\n"));
     }
+    std::system(("rm -rf '" + folder + "'").c_str());
+}
+
+// Text to a console goes as UTF-16, so a path outside ASCII shows as typed
+// whatever the console's code page (Wine's console on a terminal, here one
+// that `script` makes, would show UTF-8 bytes through code page 437 as
+// "M├╝ller"). What the console draws is read back with its cursor moves
+// and colours taken out.
+TEST(WindowsConsole, TextOutsideAsciiShowsAsTyped) {
+    const wine_run& run = run_all();
+    if (!run.skipped.empty()) GTEST_SKIP() << run.skipped;
+    if (std::system("command -v script >/dev/null 2>&1") != 0) GTEST_SKIP() << "script is not installed (Debian: bsdutils)";
+    std::string folder = make_temp_folder();
+    write_file(folder + "/run.sh", "cd '" + folder + "' && " + wine_env() + "timeout --kill-after=10 60 script -qec \"wine '" +
+                                       run.exe + "' 'M\xc3\xbcller.lst'\" /dev/null > shown.txt\n");
+    std::system(("sh '" + folder + "/run.sh'").c_str());  // the program's status 1: no such list
+    std::string screen = read_file(folder + "/shown.txt"), text;
+    for (size_t i = 0; i < screen.size(); ++i) {
+        if (screen[i] != '\x1b') {
+            text += screen[i];
+            continue;
+        }
+        // An escape sequence: ESC [ parameters, then a letter.
+        while (++i < screen.size() && !std::isalpha(static_cast<unsigned char>(screen[i])) && screen[i] != '~') {
+        }
+    }
+    EXPECT_NE(text.find("M\xc3\xbcller.lst"), std::string::npos) << shown(screen);
+    std::system(("rm -rf '" + folder + "'").c_str());
+}
+
+// Only a console gets each line at once: NUL, which Windows also calls a
+// character device, gets the response in blocks like a file. Wine's relay
+// trace counts the WriteFile calls of the run, cmd's own among them, so a
+// list of a thousand names is set against one of two.
+TEST(WindowsDevices, NulIsWrittenInBlocks) {
+    const wine_run& run = run_all();
+    if (!run.skipped.empty()) GTEST_SKIP() << run.skipped;
+    std::string folder = make_temp_folder();
+    auto writes_for = [&](int names) {
+        std::string list;
+        for (int i = 0; i < names; ++i) list += "m" + std::to_string(i) + ".obj\r\n";
+        write_file(folder + "/objs.lst", list);
+        write_file(folder + "/RUN.BAT", windows_path(run.exe) + " objs.lst > NUL\r\n");
+        std::string command = "cd '" + folder + "' && " + wine_env() + "WINEDEBUG=trace+relay timeout --kill-after=10 60 " +
+                              "wine cmd /c RUN.BAT 2>&1 | grep -c 'Call KERNEL32.WriteFile(' > writes.txt";
+        std::system(command.c_str());
+        return std::atoi(read_file(folder + "/writes.txt").c_str());
+    };
+    int few = writes_for(2), many = writes_for(1000);
+    EXPECT_GT(few, 0) << "the trace shows no writes at all";
+    EXPECT_LT(many - few, 5) << "a line at a time into NUL";
     std::system(("rm -rf '" + folder + "'").c_str());
 }
 
