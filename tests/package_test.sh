@@ -29,6 +29,9 @@ for text in "$unpacked"/DOC/TARNWICK/*.TXT; do
     wide=$(tr -d '\r' <"$text" | awk 'length($0) > 79 { print NR ": " length($0) " columns" }')
     [ -z "$wide" ] || fail "lines of ${text##*/} wider than 79 columns: $wide"
 done
+# LSM readers show it on an 80-column screen.
+wide=$(tr -d '\r' <"$lsm" | awk 'length($0) > 80 { print NR ": " length($0) " columns" }')
+[ -z "$wide" ] || fail "lines of the LSM wider than 80 columns: $wide"
 [ "$(head -n 1 "$lsm" | tr -d '\r')" = "Begin3" ] || fail "the LSM does not open with Begin3"
 [ "$(tail -n 1 "$lsm" | tr -d '\r')" = "End" ] || fail "the LSM does not close with End"
 for field in Title Version Entered-date Description Keywords Author Maintained-by Platforms Copying-policy; do
