@@ -180,10 +180,15 @@ struct reader {
 }  // namespace
 
 int16_t byte_order_mark(const unsigned char* bytes, uint32_t count) {
+    // The first bytes in hand as one number, bytes not in hand as zeros
+    // (which no mark holds).
+    uint32_t first = 0;
+    for (uint32_t i = 0; i < count && i < 3; ++i) first |= static_cast<uint32_t>(bytes[i]) << 8 * i;
     // FF FE or FE FF: two bytes a character, which would split into names
     // no one wrote.
-    if (count >= 2 && (bytes[0] ^ bytes[1]) == 0x01 && (bytes[0] & 0xFE) == 0xFE) return MARK_UTF16;
-    return count >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF ? 3 : 0;
+    uint32_t two = first & 0xFFFF;
+    if (two == 0xFEFF || two == 0xFFFE) return MARK_UTF16;
+    return first == 0xBFBBEF ? 3 : 0;
 }
 
 bool size_new_block(uint32_t unfinished_length, uint32_t coming, block_request* request) {
@@ -211,16 +216,15 @@ list_status read_file_list(const char* path, name_table* file_names, char* buffe
     // whole: a UTF-8 one is no part of the first name.
     // A plain file read to its end must have given all its bytes: DOS can
     // end a read early and say nothing (a cluster chain cut short).
-    const int64_t file_size = sys_file_size(handle);
-    uint64_t total = 0;
+    int64_t unread = sys_file_size(handle);  // negative where there is no size
     int32_t count = 0;
     for (bool text_ended = false, first = true; !text_ended && status == LIST_READ;) {
         int32_t got = sys_read(handle, buffer + count, size - static_cast<uint32_t>(count));
-        if (got < 0 || (got == 0 && static_cast<int64_t>(total) < file_size)) {
+        if (got < 0 || (got == 0 && unread > 0)) {
             status = LIST_NOT_READ;
             break;
         }
-        total += static_cast<uint32_t>(got);
+        unread -= got;
         count += got;
         const unsigned char* at = reinterpret_cast<const unsigned char*>(buffer);
         if (first) {
