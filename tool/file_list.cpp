@@ -4,23 +4,10 @@
 
 #include "../platform/platform.h"
 #include "byte_chunks.h"
+#include "byte_classes.h"
 #include "wide_blocks.h"
 
 namespace {
-
-enum byte_class : uint8_t { NAME_BYTE, SEPARATOR, DROPPED, END_OF_TEXT };
-
-// Every byte that is not a name byte lies below 0x21. A stored name cannot
-// hold a zero byte, so it separates names too.
-constexpr uint8_t LOW_CLASSES[0x21] = {
-    SEPARATOR, NAME_BYTE, NAME_BYTE, NAME_BYTE, NAME_BYTE, NAME_BYTE, NAME_BYTE, NAME_BYTE,    // 00-07
-    NAME_BYTE, SEPARATOR, SEPARATOR, SEPARATOR, SEPARATOR, DROPPED,   NAME_BYTE, NAME_BYTE,    // 08-0F
-    NAME_BYTE, NAME_BYTE, NAME_BYTE, NAME_BYTE, NAME_BYTE, NAME_BYTE, NAME_BYTE, NAME_BYTE,    // 10-17
-    NAME_BYTE, NAME_BYTE, END_OF_TEXT, NAME_BYTE, NAME_BYTE, NAME_BYTE, NAME_BYTE, NAME_BYTE,  // 18-1F
-    SEPARATOR,                                                                                 // 20
-};
-
-byte_class class_of(unsigned char c) { return c > 0x20 ? NAME_BYTE : static_cast<byte_class>(LOW_CLASSES[c]); }
 
 // Where the names go in the last block: the name being read begins at
 // `name`, and its bytes so far end at `to`. Held apart from the block while
@@ -106,13 +93,13 @@ struct reader {
             // 0x21 (the chunk goes whole; bytes past that one are written
             // over later, and the block's slack has room for them).
             if (at < chunks_end) {
-                uint16_t run = copy_chunk_run(c.to, at, 0x21);
+                uint16_t run = copy_chunk_run(c.to, at, FIRST_NAME_ONLY);
                 c.to += run;
                 at += run;
                 if (run == CHUNK) continue;
             }
             byte_class kind = class_of(*at);
-            if (kind == DROPPED && stop - at >= 2 && at[1] == '\n') kind = class_of(*++at);  // a DOS line end
+            if (kind == DROPPED && stop - at >= 2 && at[1] == LINE_FEED) kind = class_of(*++at);  // a DOS line end
             if (kind == NAME_BYTE) {
                 *c.to++ = static_cast<char>(*at);
             } else if (kind == SEPARATOR) {

@@ -5,6 +5,8 @@
 #pragma once
 #include <stdint.h>
 
+#include "../../byte_classes.h"
+
 constexpr bool WIDE_BLOCKS = true;
 constexpr uint16_t WIDE_BLOCK = 64;
 
@@ -26,18 +28,31 @@ inline uint64_t bits_of(bytes16 f0, bytes16 f1, bytes16 f2, bytes16 f3) {
            uint64_t(unsigned(__builtin_ia32_pmovmskb128(f3))) << 48;
 }
 
-// The separators of the file list: zero, tab to carriage return, space.
+// The separators as a block mask counts them (byte_classes.h), in three
+// compares: zero, space, and tab to carriage return, which holds the
+// carriage return too; `others` sends the block narrow where one is not
+// right before a line feed. Checked against the definition, for every byte.
+constexpr unsigned char FIRST_RUN = 0x09, RUN_LENGTH = 5;
+constexpr bool in_separators(unsigned char c) {
+    return c == 0 || c == 0x20 || static_cast<unsigned char>(c - FIRST_RUN) < RUN_LENGTH;
+}
+constexpr bool separators_match_from(unsigned c) {
+    return c > 0xFF || (in_separators(static_cast<unsigned char>(c)) == mask_separator(static_cast<unsigned char>(c), LINE_FEED) &&
+                        separators_match_from(c + 1));
+}
+static_assert(separators_match_from(0), "the vector separators are the defined ones");
 inline bytes16 separators(bytes16 x) {
     typedef unsigned char ubytes16 __attribute__((vector_size(16)));
-    ubytes16 tab_on = reinterpret_cast<ubytes16>(x) - static_cast<unsigned char>(0x09);
-    return (x == 0) | (x == 0x20) | reinterpret_cast<bytes16>(tab_on < static_cast<unsigned char>(5));
+    ubytes16 tab_on = reinterpret_cast<ubytes16>(x) - FIRST_RUN;
+    return (x == 0) | (x == 0x20) | reinterpret_cast<bytes16>(tab_on < RUN_LENGTH);
 }
 
 // Where the text rules ask for more than a split at separators: a Ctrl-Z,
 // or a carriage return that is not right before a line feed (`next` holds
-// the bytes one place on). A carriage return before a line feed separates
-// names like the line feed.
-inline bytes16 others(bytes16 x, bytes16 next) { return (x == 0x1A) | ((x == 0x0D) & ~(next == 0x0A)); }
+// the bytes one place on).
+inline bytes16 others(bytes16 x, bytes16 next) {
+    return (x == CTRL_Z) | ((x == CARRIAGE_RETURN) & ~(next == LINE_FEED));
+}
 
 }  // namespace wide_detail
 
