@@ -13,8 +13,9 @@
 
 namespace {
 
-// The Linux program's sizes.
-char read_block[1 << 17], out_block[1 << 20];
+// The Linux program's sizes (start/linux_start.cpp): reads of 128 KB,
+// output in 256 KB blocks.
+char read_block[1 << 17], out_block[1 << 18];
 
 std::string module_list(int64_t count) {
     std::string list;

@@ -1,5 +1,5 @@
 // Words for the last OPT_ERROR, built only when a caller asks for them.
-#include "option_error.h"
+#include "option_internals.h"
 #include "options.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "option_error.h"
+#include "option_internals.h"
 #include "options.h"
 
 namespace {

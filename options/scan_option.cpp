@@ -2,7 +2,7 @@
 // switch character, its position kept across calls in a scan state: the
 // caller's own, or the default one of option_index and its place.
 #include "options.h"
-#include "option_error.h"
+#include "option_internals.h"
 
 int16_t option_index = 1;
 const char* option_switches = "-/";

@@ -57,7 +57,7 @@ int split_command_line(const wchar_t* line, wchar_t* out, wchar_t** words, int m
     return count;
 }
 
-void* take(size_t size) { return HeapAlloc(GetProcessHeap(), 0, size); }
+void* heap_memory(size_t size) { return HeapAlloc(GetProcessHeap(), 0, size); }
 
 }  // namespace
 
@@ -69,13 +69,13 @@ extern "C" [[noreturn]] void tarnwick_start() {
     // words in 16 bits.
     int most = length / 2 + 2;
     if (most > INT16_MAX) most = INT16_MAX;
-    wchar_t* text = static_cast<wchar_t*>(take((length + most + 1) * sizeof(wchar_t)));
-    wchar_t** wide = static_cast<wchar_t**>(take(most * sizeof(wchar_t*)));
-    char** words = static_cast<char**>(take((most + 1) * sizeof(char*)));
+    wchar_t* text = static_cast<wchar_t*>(heap_memory((length + most + 1) * sizeof(wchar_t)));
+    wchar_t** wide = static_cast<wchar_t**>(heap_memory(most * sizeof(wchar_t*)));
+    char** words = static_cast<char**>(heap_memory((most + 1) * sizeof(char*)));
     int count = text && wide && words ? split_command_line(line, text, wide, most) : 0;
     for (int i = 0; i < count; ++i) {
         int size = WideCharToMultiByte(CP_UTF8, 0, wide[i], -1, nullptr, 0, nullptr, nullptr);
-        words[i] = size > 0 ? static_cast<char*>(take(size)) : nullptr;
+        words[i] = size > 0 ? static_cast<char*>(heap_memory(size)) : nullptr;
         if (words[i] == nullptr) {
             count = i;
             break;
@@ -88,8 +88,8 @@ extern "C" [[noreturn]] void tarnwick_start() {
     // here rather than as static arrays, which the linker would store in the
     // program file.
     constexpr uint32_t READ_SIZE = uint32_t(1) << 17, OUT_SIZE = uint32_t(1) << 18;
-    char* read_block = static_cast<char*>(take(READ_SIZE));
-    char* out_block = static_cast<char*>(take(OUT_SIZE));
+    char* read_block = static_cast<char*>(heap_memory(READ_SIZE));
+    char* out_block = static_cast<char*>(heap_memory(OUT_SIZE));
     int16_t status = 1;
     if (words != nullptr && read_block != nullptr && out_block != nullptr)
         status = tarnwick_main(static_cast<int16_t>(count), words,

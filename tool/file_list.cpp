@@ -25,8 +25,8 @@ struct cursor {
         last_name = name;
         name = to;
     }
-    // The rest of a name, [from, end), and its end.
-    void take(const unsigned char* from, const unsigned char* end) {
+    // Copies the rest of a name, [from, end), and ends it.
+    void finish_name(const unsigned char* from, const unsigned char* end) {
         copy_wide(to, from, static_cast<uintptr_t>(end - from));
         to += end - from;
         end_name();
@@ -134,13 +134,13 @@ struct reader {
             uint64_t starts = name_bytes & ~after_name, ends = m.separators & after_name;
             if (in_name != 0) {
                 if (ends == 0) continue;
-                c.take(from, at + lowest_set_bit(ends));
+                c.finish_name(from, at + lowest_set_bit(ends));
                 ends &= ends - 1;
             }
             for (; starts != 0; starts &= starts - 1) {
                 from = at + lowest_set_bit(starts);
                 if (ends == 0) break;
-                c.take(from, at + lowest_set_bit(ends));
+                c.finish_name(from, at + lowest_set_bit(ends));
                 ends &= ends - 1;
             }
             in_name = name_bytes >> 63;
@@ -154,7 +154,7 @@ struct reader {
     }
 
     // The text ended inside a name: it gets its zero byte.
-    void end_name() {
+    void end_unfinished_name() {
         name_block* last = names->last;
         names->last_name = last->bytes + last->used;
         last->bytes[last->used + unfinished_length] = '\0';
@@ -246,6 +246,6 @@ list_status read_file_list(const char* path, name_table* file_names, char* buffe
         }
     }
     sys_close(handle);
-    if (status == LIST_READ && r.unfinished_length > 0) r.end_name();
+    if (status == LIST_READ && r.unfinished_length > 0) r.end_unfinished_name();
     return status;
 }
