@@ -81,13 +81,16 @@ std::vector<e2e_case> load_cases(const std::string& path) {
     return cases;
 }
 
-std::vector<e2e_case> cases_for(const std::string& path, const std::vector<std::string>& tags) {
+std::vector<e2e_case> cases_for(const std::string& path, const std::string& tags) {
+    std::vector<std::string> runner_tags;
+    std::stringstream split(tags);
+    for (std::string tag; std::getline(split, tag, ',');) runner_tags.push_back(tag);
     std::vector<e2e_case> chosen;
     for (const e2e_case& c : load_cases(path)) {
         bool holds = c.where == "all";
         std::stringstream names(c.where);
         for (std::string name; !holds && std::getline(names, name, ',');)
-            for (const std::string& tag : tags) holds = holds || name == tag;
+            for (const std::string& tag : runner_tags) holds = holds || name == tag;
         if (holds) chosen.push_back(c);
     }
     return chosen;

@@ -17,8 +17,9 @@ struct e2e_case {
 // Reads the table; a malformed line fails the test that loads it.
 std::vector<e2e_case> load_cases(const std::string& path);
 // The cases for one runner: every "all" row and the rows that name any of
-// its tags ("linux"; "windows"; "dos" with "dosbox" or "freedos").
-std::vector<e2e_case> cases_for(const std::string& path, const std::vector<std::string>& tags);
+// its tags (RUNNER_TAGS, comma-separated: the behaviours its platform and
+// the runner itself show, which cmake/platforms/ declares).
+std::vector<e2e_case> cases_for(const std::string& path, const std::string& tags);
 // Undoes the table's escapes.
 std::string unescape(const std::string& text);
 // The argument words, split at spaces, escapes undone.

@@ -59,7 +59,7 @@ constexpr size_t PROMISED_ROOM = 56610;
 
 std::vector<dos_case> dos_cases(const dos_runner& runner) {
     std::vector<dos_case> all;
-    for (const e2e_case& c : cases_for(CASES_FILE, {"dos", runner.tag})) all.push_back({c, 0, false});
+    for (const e2e_case& c : cases_for(CASES_FILE, runner.tags)) all.push_back({c, 0, false});
     std::vector<std::string> two_thousand = numbered_names("m", 2000), hundred = numbered_names("m", 100);
     const std::string no_memory = "Not enough memory to read the file: objs.lst\r\n";
     all.push_back(fits("the segment holds 3,330 names of 16 bytes", sixteen_byte_names(3330)));
@@ -70,7 +70,7 @@ std::vector<dos_case> dos_cases(const dos_runner& runner) {
     all.push_back({generated("one name beyond the program's memory", std::string(60000, 'n'), no_memory, 1), 0, false});
     // A list whose directory entry says more bytes than its cluster chain
     // holds: DOS ends the read early and reports no error.
-    if (runner.tag == "freedos")
+    if (runner.cuts_chains)
         all.push_back({generated("a cluster chain cut short", list_of(numbered_names("module", 300)),
                                  "Unable to read the file: objs.lst\r\n", 1), 0, true});
     if (runner.holds_memory) {

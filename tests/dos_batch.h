@@ -11,8 +11,9 @@
 
 // What a runner's DOS can set up beyond the table.
 struct dos_runner {
-    std::string tag;  // the case table's tag for this runner: "dosbox", "freedos"
+    std::string tags;  // the case table's tags for this runner (RUNNER_TAGS)
     bool holds_memory;  // LOADFIX is there, to leave the program little memory
+    bool cuts_chains;  // its disk is an image whose clusters the test can cut
 };
 
 // A case as the batch runs it, with the memory below the program that
@@ -24,8 +25,8 @@ struct dos_case {
     bool cut_chain;
 };
 
-// Every case that the runner runs: the table's rows tagged "dos" or the
-// runner's own tag, then the generated ones it can set up.
+// Every case that the runner runs: the table's rows for its tags, then the
+// generated ones it can set up.
 std::vector<dos_case> dos_cases(const dos_runner& runner);
 std::vector<e2e_case> e2e_cases_of(const std::vector<dos_case>& cases);
 

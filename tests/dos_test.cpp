@@ -16,7 +16,7 @@
 
 namespace {
 
-const dos_runner DOSBOX{"dosbox", true};
+const dos_runner DOSBOX{RUNNER_TAGS, true, false};
 
 // Every case the DOS program runs here, built once.
 const std::vector<dos_case>& all_dos_cases() {
@@ -60,8 +60,8 @@ const dos_run& run_all() {
         }
         r.root = make_temp_folder();
         // The package test points this at the program it unpacked.
-        const char* program = std::getenv("TARNWICK_COM");
-        write_file(r.root + "/TARNWICK.COM", read_file(program != nullptr ? program : TARNWICK_COM));
+        const char* program = std::getenv("TARNWICK_PROGRAM");
+        write_file(r.root + "/TARNWICK.COM", read_file(program != nullptr ? program : TARNWICK_PROGRAM));
         std::string batch = write_case_batch(r.root, all_dos_cases()) + full_disk_batch(r);
         write_file(r.root + "/RUN.BAT", batch + "EXIT\r\n");
         write_file(r.root + "/dosbox.conf", "[sdl]\nfullscreen=false\n[cpu]\ncycles=max\n[dos]\nkeyboardlayout=none\n"

@@ -44,6 +44,6 @@ TEST(HostShell, ProcessSubstitution) {
     EXPECT_EQ(shown(out), shown("-+a.obj &\r\n-+b.obj &\r\n,,\r\n"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, HostCases, testing::ValuesIn(cases_for(CASES_FILE, {"linux"})), e2e_case_name());
+INSTANTIATE_TEST_SUITE_P(Table, HostCases, testing::ValuesIn(cases_for(CASES_FILE, RUNNER_TAGS)), e2e_case_name());
 
 }  // namespace

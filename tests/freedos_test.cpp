@@ -16,7 +16,7 @@
 
 namespace {
 
-const dos_runner FREEDOS{"freedos", false};
+const dos_runner FREEDOS{RUNNER_TAGS, false, true};
 
 const std::vector<dos_case>& all_cases() {
     static const std::vector<dos_case> cases = dos_cases(FREEDOS);
@@ -94,8 +94,8 @@ const freedos_run& run_all() {
         const std::string disk = r.root + "/disk", mtools = "cd '" + r.root + "' && MTOOLS_SKIP_CHECK=1 ";
         mkdir(disk.c_str(), 0755);
         // The package test points this at the program it unpacked.
-        const char* program = std::getenv("TARNWICK_COM");
-        write_file(disk + "/TARNWICK.COM", read_file(program != nullptr ? program : TARNWICK_COM));
+        const char* program = std::getenv("TARNWICK_PROGRAM");
+        write_file(disk + "/TARNWICK.COM", read_file(program != nullptr ? program : TARNWICK_PROGRAM));
         write_file(disk + "/RUN.BAT", write_case_batch(disk, all_cases()));
         // The floppy, with a start-up that sends the console to COM1 (a file
         // here), runs the cases and ends QEMU through the isa-debug-exit

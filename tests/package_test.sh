@@ -41,4 +41,4 @@ grep -Eq "^Entered-date: +[0-9]{4}-[0-9]{2}-[0-9]{2}"$'\r$' "$lsm" || fail "Ente
 grep -q "^Copying-policy: *MIT" "$lsm" || fail "the LSM does not name the MIT license"
 grep -q "MIT" "$unpacked/DOC/TARNWICK/LICENSE.TXT" || fail "no license text"
 
-TARNWICK_COM="$unpacked/BIN/TARNWICK.COM" "$dos_test"
+TARNWICK_PROGRAM="$unpacked/BIN/TARNWICK.COM" "$dos_test"

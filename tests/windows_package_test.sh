@@ -18,4 +18,4 @@ for text in "$unpacked"/*.TXT; do
     [ -z "$wide" ] || fail "lines of ${text##*/} wider than 79 columns: $wide"
 done
 grep -q "MIT" "$unpacked/LICENSE.TXT" || fail "no license text"
-TARNWICK_EXE="$unpacked/tarnwick.exe" "$windows_test" --gtest_filter='Table/*'
+TARNWICK_PROGRAM="$unpacked/tarnwick.exe" "$windows_test" --gtest_filter='Table/*'

@@ -59,12 +59,12 @@ const wine_run& run_all() {
         }
         r.root = make_temp_folder();
         // The package test points this at the program it unpacked.
-        const char* program = std::getenv("TARNWICK_EXE");
+        const char* program = std::getenv("TARNWICK_PROGRAM");
         r.exe = r.root + "/tarnwick.exe";
-        write_file(r.exe, read_file(program != nullptr ? program : TARNWICK_EXE));
+        write_file(r.exe, read_file(program != nullptr ? program : TARNWICK_PROGRAM));
         mkdir((r.root + "/My Tools").c_str(), 0755);
         write_file(r.root + "/My Tools/tarnwick.exe", read_file(r.exe));
-        r.cases = cases_for(CASES_FILE, {"windows"});
+        r.cases = cases_for(CASES_FILE, RUNNER_TAGS);
         std::string batch = "@ECHO OFF\r\n";
         for (size_t i = 0; i < r.cases.size(); ++i) {
             std::string f = batch_folder(i), folder = r.root + "/" + f;
@@ -113,7 +113,7 @@ TEST_P(WindowsCases, WriteTheseBytesAndEndWithThisStatus) {
     EXPECT_EQ(std::atoi(status.c_str()), c.status);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, WindowsCases, testing::ValuesIn(cases_for(CASES_FILE, {"windows"})), e2e_case_name());
+INSTANTIATE_TEST_SUITE_P(Table, WindowsCases, testing::ValuesIn(cases_for(CASES_FILE, RUNNER_TAGS)), e2e_case_name());
 
 // Runs the program with `words`, handed over by Wine as Unix words (which
 // it turns into a command line), in `folder`.

@@ -1,0 +1,154 @@
+# Platforms described once. Each file in cmake/platforms/ describes one
+# platform with tarnwick_platform() and its test runners with
+# tarnwick_runner(); the top-level build, the cross-build project
+# (cmake/cross/) and the tests all read those descriptions through the
+# functions here. A new platform is a new description file (and its
+# start-up, its system calls and its runner), not edits here.
+
+# tarnwick_platform(NAME
+#   PROGRAM file          the program's file name
+#   START file            its start-up
+#   CALLS files...        its system calls (and what stands in for a C library)
+#   WIDE dir              the wide_blocks.h it takes (tool/wide/...)
+#   [FREESTANDING]        built with no C library: from the shared sources
+#                         directly, in a project of its own
+#   [CORE target]         hosted: links the shared code's library target
+#   [COMPILER program]    a cross compiler to find (none: the host's)
+#   [TOOLCHAIN file]      the cross project's toolchain file
+#   [ENTRY symbol]        the entry point the probe links
+#   COMPILE_FLAGS, LINK_FLAGS, LIBRARIES, LINKER_SCRIPT file
+#   [FLAT_IMAGE]          the linked program stripped to a flat image
+#   [PACKAGE file PACKAGE_FILES dest=kind:from...]
+#                         a zip: kind copy, text (CR LF) or configured (CR
+#                         LF, @VERSION@-style names filled in); from
+#                         "program", a source path, or @ and a path in the
+#                         build tree
+#   TAGS behaviours...)   what every runner of the platform shows
+macro(tarnwick_platform name)
+  cmake_parse_arguments(platform "FREESTANDING;FLAT_IMAGE"
+    "PROGRAM;START;WIDE;CORE;COMPILER;TOOLCHAIN;ENTRY;LINKER_SCRIPT;PACKAGE"
+    "CALLS;COMPILE_FLAGS;LINK_FLAGS;LIBRARIES;PACKAGE_FILES;TAGS" ${ARGN})
+  foreach(key FREESTANDING FLAT_IMAGE PROGRAM START WIDE CORE COMPILER TOOLCHAIN ENTRY LINKER_SCRIPT PACKAGE
+              CALLS COMPILE_FLAGS LINK_FLAGS LIBRARIES PACKAGE_FILES TAGS)
+    set(TARNWICK_${name}_${key} "${platform_${key}}")
+  endforeach()
+  list(APPEND TARNWICK_PLATFORMS ${name})
+endmacro()
+
+# tarnwick_runner(NAME PLATFORM platform SOURCE test.cpp [TAGS behaviours...]
+#   [SKIP regex] [LOCK resource] [DEFINITIONS defs...])
+# A test program that runs the platform's program against the case table:
+# every row tagged "all" or with one of the platform's or the runner's tags.
+macro(tarnwick_runner name)
+  cmake_parse_arguments(runner "" "PLATFORM;SOURCE;SKIP;LOCK" "TAGS;DEFINITIONS" ${ARGN})
+  foreach(key PLATFORM SOURCE SKIP LOCK TAGS DEFINITIONS)
+    set(TARNWICK_RUNNER_${name}_${key} "${runner_${key}}")
+  endforeach()
+  list(APPEND TARNWICK_RUNNERS ${name})
+endmacro()
+
+# The program of a platform as the target `target`, in the project at hand:
+# the top-level one for a hosted platform, the cross project for the others.
+function(tarnwick_program platform target)
+  set(p TARNWICK_${platform})
+  set(sources ${${p}_START} ${${p}_CALLS})
+  if(${p}_FREESTANDING)
+    list(APPEND sources ${TARNWICK_PROGRAM_SOURCES})
+  endif()
+  list(TRANSFORM sources PREPEND ${TARNWICK_SOURCE}/)
+  add_executable(${target} ${sources})
+  target_compile_options(${target} PRIVATE ${TARNWICK_CORE_FLAGS} ${${p}_COMPILE_FLAGS})
+  target_include_directories(${target} PRIVATE ${TARNWICK_SOURCE}/${${p}_WIDE})
+  target_link_options(${target} PRIVATE ${${p}_LINK_FLAGS})
+  target_link_libraries(${target} PRIVATE ${${p}_CORE} ${${p}_LIBRARIES})
+  if(${p}_LINKER_SCRIPT)
+    target_link_options(${target} PRIVATE -Wl,-T,${TARNWICK_SOURCE}/${${p}_LINKER_SCRIPT})
+    set_target_properties(${target} PROPERTIES LINK_DEPENDS ${TARNWICK_SOURCE}/${${p}_LINKER_SCRIPT})
+  endif()
+  if(${p}_FLAT_IMAGE)
+    set_target_properties(${target} PROPERTIES SUFFIX .elf)
+    add_custom_command(TARGET ${target} POST_BUILD
+      COMMAND ${CMAKE_OBJCOPY} -O binary $<TARGET_FILE:${target}> ${CMAKE_CURRENT_BINARY_DIR}/${${p}_PROGRAM}
+      COMMAND ${CMAKE_COMMAND} -DFILE=${CMAKE_CURRENT_BINARY_DIR}/${${p}_PROGRAM} -P ${TARNWICK_SOURCE}/cmake/print_size.cmake
+      VERBATIM)
+  else()
+    set_target_properties(${target} PROPERTIES OUTPUT_NAME ${${p}_PROGRAM} SUFFIX "")
+  endif()
+endfunction()
+
+# A freestanding platform's program, built as a cross project of its own
+# (cmake/cross/) where its compiler is there and builds with its flags, and
+# its package. Sets TARNWICK_<platform>_BUILT and, where built,
+# TARNWICK_<platform>_FILE (the program, at build/<program>). Targets:
+# <platform>_program, and <platform>_package for the zip.
+function(tarnwick_cross platform)
+  set(p TARNWICK_${platform})
+  set(${p}_BUILT OFF PARENT_SCOPE)
+  set(compiler ${CMAKE_CXX_COMPILER})
+  if(${p}_COMPILER)
+    find_program(compiler_${platform} ${${p}_COMPILER})
+    set(compiler ${compiler_${platform}})
+  endif()
+  # The compiler must build and link a program with the platform's flags.
+  set(probe ${CMAKE_BINARY_DIR}/${platform}_probe.cpp)
+  file(WRITE ${probe} "extern \"C\" void ${${p}_ENTRY}() { for (;;) {} }\n")
+  set(probe_result 1)
+  set(libraries ${${p}_LIBRARIES})
+  list(TRANSFORM libraries PREPEND -l)
+  if(compiler)
+    execute_process(
+      COMMAND ${compiler} ${${p}_COMPILE_FLAGS} ${${p}_LINK_FLAGS} ${probe} -o ${CMAKE_BINARY_DIR}/${platform}_probe.out
+              ${libraries}
+      RESULT_VARIABLE probe_result OUTPUT_QUIET ERROR_QUIET)
+  endif()
+  if(NOT probe_result EQUAL 0 OR (${p}_FLAT_IMAGE AND NOT CMAKE_OBJCOPY))
+    message(STATUS "${${p}_PROGRAM} is not built: no compiler here builds it (${${p}_COMPILER} ${CMAKE_CXX_COMPILER})")
+    return()
+  endif()
+  set(${p}_BUILT ON PARENT_SCOPE)
+  set(file ${CMAKE_BINARY_DIR}/${${p}_PROGRAM})
+  set(${p}_FILE ${file} PARENT_SCOPE)
+  set(toolchain -DCMAKE_CXX_COMPILER=${compiler})
+  if(${p}_TOOLCHAIN)
+    set(toolchain -DCMAKE_TOOLCHAIN_FILE=${PROJECT_SOURCE_DIR}/${${p}_TOOLCHAIN})
+  endif()
+  include(ExternalProject)
+  ExternalProject_Add(${platform}_program
+    SOURCE_DIR ${PROJECT_SOURCE_DIR}/cmake/cross
+    BINARY_DIR ${CMAKE_BINARY_DIR}/${platform}
+    CMAKE_ARGS ${toolchain} -DTARNWICK_PLATFORM=${platform} -DCMAKE_BUILD_TYPE=
+    INSTALL_COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_BINARY_DIR}/${platform}/${${p}_PROGRAM} ${file}
+    BUILD_BYPRODUCTS ${file}
+    # Its own build knows which of the shared sources changed.
+    BUILD_ALWAYS ON)
+  if(${p}_PACKAGE)
+    tarnwick_zip(${platform}_package ${CMAKE_BINARY_DIR}/${${p}_PACKAGE} ${file} ${platform}_program ${${p}_PACKAGE_FILES})
+  endif()
+endfunction()
+
+# The target `target` that lays out `zip` from the entries (dest=kind:from,
+# as for PACKAGE_FILES) and zips it, `program` standing for "program".
+function(tarnwick_zip target zip program program_target)
+  set(depends ${program_target} ${program} ${PROJECT_SOURCE_DIR}/cmake/zip.cmake ${PROJECT_SOURCE_DIR}/cmake/dos_text.cmake)
+  foreach(entry ${ARGN})
+    string(REGEX REPLACE "^[^=]*=[a-z]*:" "" from "${entry}")
+    if(from MATCHES "^@")
+      string(SUBSTRING "${from}" 1 -1 from)
+      list(APPEND depends ${CMAKE_BINARY_DIR}/${from})
+    elseif(NOT from STREQUAL "program")
+      list(APPEND depends ${PROJECT_SOURCE_DIR}/${from})
+    endif()
+  endforeach()
+  string(REPLACE ";" "|" entries "${ARGN}")
+  add_custom_command(
+    OUTPUT ${zip}
+    COMMAND ${CMAKE_COMMAND} -DSOURCE=${PROJECT_SOURCE_DIR} -DBINARY=${CMAKE_BINARY_DIR} -DPROGRAM=${program}
+            -DZIP=${zip} -DSTAGE=${CMAKE_BINARY_DIR}/${target} "-DENTRIES=${entries}"
+            -DPROJECT_VERSION=${PROJECT_VERSION} -DTARNWICK_RELEASE_DATE=${TARNWICK_RELEASE_DATE}
+            -P ${PROJECT_SOURCE_DIR}/cmake/zip.cmake
+    DEPENDS ${depends}
+    COMMENT "Packing ${zip}"
+    VERBATIM)
+  # One target owns the rule, so that parallel builds run it once.
+  add_custom_target(${target} ALL DEPENDS ${zip})
+endfunction()

@@ -1,0 +1,33 @@
+# DOS: TARNWICK.COM, a flat .COM image for 16-bit real mode, built from the
+# shared sources with the machine's own g++ and no C library, linked by
+# start/com.ld. Link-time optimisation, and strings packed without the
+# alignment that vector code would want, keep the program under 4 KB;
+# sibling calls stay calls, as in 16-bit code the jump that would replace
+# one is no shorter, and the code around it grows. Packed FreeDOS-style;
+# run under DOSBox and on a FreeDOS kernel under QEMU.
+set(dos_flags
+  -m16 -march=i386 -Os -flto -ffreestanding
+  -fno-pie -fno-stack-protector -fno-threadsafe-statics
+  -fno-asynchronous-unwind-tables -fno-unwind-tables -fomit-frame-pointer
+  -mregparm=3 -mpreferred-stack-boundary=2 -fno-jump-tables -malign-data=abi -fno-optimize-sibling-calls
+  -ffunction-sections -fdata-sections)
+tarnwick_platform(dos
+  PROGRAM TARNWICK.COM
+  START start/dos_start.cpp
+  CALLS platform/dos.cpp platform/no_libc.cpp
+  WIDE tool/wide/portable
+  FREESTANDING
+  ENTRY _start
+  COMPILE_FLAGS ${dos_flags}
+  LINK_FLAGS ${dos_flags} -nostdlib -no-pie -Wl,--gc-sections -Wl,--build-id=none -Wl,--no-warn-rwx-segments
+  LINKER_SCRIPT start/com.ld
+  FLAT_IMAGE
+  PACKAGE TARNWICK.ZIP
+  PACKAGE_FILES APPINFO/TARNWICK.LSM=configured:cmake/TARNWICK.LSM.in BIN/TARNWICK.COM=copy:program
+                DOC/TARNWICK/TARNWICK.TXT=text:@doc/tarnwick.txt DOC/TARNWICK/LICENSE.TXT=text:LICENSE
+  # '/' is a switch character too; the command tail is one string, split
+  # with quotes; NUL and the other devices are empty lists.
+  TAGS slash-switch tail-quotes nul-device dos-devices)
+tarnwick_runner(dosbox PLATFORM dos SOURCE dos_test.cpp TAGS dosbox-devices SKIP "dosbox is not installed")
+tarnwick_runner(freedos PLATFORM dos SOURCE freedos_test.cpp TAGS freedos-devices
+  SKIP "no FreeDOS boot floppy|is not installed" DEFINITIONS TARNWICK_FREEDOS_IMAGE="${TARNWICK_FREEDOS_IMAGE}")

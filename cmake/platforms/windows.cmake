@@ -1,0 +1,26 @@
+# 64-bit Windows: tarnwick.exe, cross-built from the shared sources with
+# MinGW-w64 (cmake/mingw-w64.cmake) and no C runtime: the start-up is the
+# entry point, and the program imports from KERNEL32.dll alone. It is
+# freestanding, so that the loops that copy bytes do not become calls of
+# the memcpy that platform/no_libc.cpp defines with such loops. Packed as a
+# zip; run under Wine.
+tarnwick_platform(windows
+  PROGRAM tarnwick.exe
+  START start/windows_start.cpp
+  CALLS platform/windows.cpp platform/no_libc.cpp
+  WIDE tool/wide/x86_64
+  FREESTANDING
+  COMPILER x86_64-w64-mingw32-g++
+  TOOLCHAIN cmake/mingw-w64.cmake
+  ENTRY tarnwick_start
+  COMPILE_FLAGS -Os -ffreestanding -fno-tree-loop-distribute-patterns -mno-stack-arg-probe -ffunction-sections -fdata-sections
+  LINK_FLAGS -nostdlib -nostartfiles -Wl,-e,tarnwick_start -Wl,--gc-sections -s
+  LIBRARIES kernel32
+  PACKAGE tarnwick-${PROJECT_VERSION}-win64.zip
+  PACKAGE_FILES tarnwick.exe=copy:program TARNWICK.TXT=text:@doc/tarnwick-windows.txt LICENSE.TXT=text:LICENSE
+  # '/' is a switch character too; the command line is split by the C
+  # runtime's rules; NUL is an empty list; drive letters, NT paths; its
+  # standard error ends lines in CR LF.
+  TAGS slash-switch tail-quotes nul-device crt-split drive-letters nt-paths crlf-stderr)
+tarnwick_runner(wine PLATFORM windows SOURCE windows_test.cpp SKIP "wine is not installed" LOCK wine
+  DEFINITIONS WINE_PREFIX="${CMAKE_BINARY_DIR}/wineprefix")
