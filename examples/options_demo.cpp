@@ -37,6 +37,8 @@ static int finish(int status) {
 }
 
 int main(int argc, char** argv) {
+    // On Linux, words that begin with '/' are paths: only '-' begins an option.
+    option_switches = "-";
     int16_t count = argc > INT16_MAX ? INT16_MAX : static_cast<int16_t>(argc);
     int16_t rows = sizeof options / sizeof options[0];
     switch (parse_option_table(count, argv, rows, options, show_word)) {

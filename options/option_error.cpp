@@ -11,21 +11,39 @@ struct message {
     char text[MESSAGE_SIZE];
     int16_t used = 0;
 
+    // Adds one byte as it is, or as \xHH where it is not printable ASCII;
+    // false where the message is full.
+    bool add_byte(char c) {
+        unsigned char b = static_cast<unsigned char>(c);
+        bool plain = b >= 0x20 && b < 0x7F;
+        if (used + (plain ? 1 : 4) > MESSAGE_SIZE - 4) return false;
+        if (plain) {
+            text[used++] = c;
+        } else {
+            const char* hex = "0123456789abcdef";
+            text[used++] = '\\';
+            text[used++] = 'x';
+            text[used++] = hex[b >> 4];
+            text[used++] = hex[b & 15];
+        }
+        return true;
+    }
     message& add(const char* s, int16_t limit = MESSAGE_SIZE) {
         bool cut = false;
         for (; s != nullptr && *s != '\0'; ++s) {
-            if (limit-- == 0 || used >= MESSAGE_SIZE - 4) {
+            if (limit-- == 0 || !add_byte(*s)) {
                 cut = true;
                 break;
             }
-            text[used++] = *s;
         }
         for (const char* dots = "..."; cut && *dots != '\0'; ++dots) text[used++] = *dots;
         text[used] = '\0';
         return *this;
     }
-    message& option(char letter) {
-        char spelled[3] = {'-', letter, '\0'};
+    // "option -x", with the switch character of the word it came from, as
+    // typed ('-' where there is no word).
+    message& option(char letter, const char* word) {
+        char spelled[3] = {word != nullptr && word[0] != '\0' ? word[0] : '-', letter, '\0'};
         return add("option ").add(spelled);
     }
 };
@@ -34,6 +52,12 @@ struct message {
 // share the text either.
 thread_local message built;
 
+bool is_switch(char c) {
+    for (const char* s = option_switches; s != nullptr && *s != '\0'; ++s)
+        if (*s == c) return true;
+    return false;
+}
+
 const char* error_text(const option_error_note& note) {
     built.used = 0;
     built.add("");
@@ -41,16 +65,29 @@ const char* error_text(const option_error_note& note) {
     char letter = note.letter;
     switch (note.reason) {
     case ERROR_NONE: built.add("no error"); break;
-    case ERROR_MALFORMED: built.add("malformed option word: ").add(text, WORD_ROOM); break;
-    case ERROR_UNKNOWN: built.add("unknown ").option(letter); break;
-    case ERROR_NO_ARGUMENT: built.option(letter).add(" needs an argument"); break;
-    case ERROR_NOT_NUMBER: built.option(letter).add(": not a number: ").add(text, WORD_ROOM); break;
-    case ERROR_RANGE: built.option(letter).add(": out of range: ").add(text, WORD_ROOM); break;
-    case ERROR_BAD_KIND: built.option(letter).add(": unknown kind in the option table"); break;
+    case ERROR_MALFORMED:
+        // A word that has letters, and a switch character alone before
+        // them, is no malformed one: its letters ran out, after an error
+        // about its last one that the caller did not skip.
+        if (text != nullptr && text[0] != '\0' && text[1] != '\0' && !is_switch(text[1]))
+            built.add("no letters left in option word ").add(text, WORD_ROOM).add(" (skip the error to go on)");
+        else
+            built.add("malformed option word: ").add(text, WORD_ROOM);
+        break;
+    case ERROR_UNKNOWN:
+        if (static_cast<unsigned char>(letter) >= 0x80)
+            built.option(letter, text).add(": letters of 0x80 and above are never option letters");
+        else
+            built.add("unknown ").option(letter, text);
+        break;
+    case ERROR_NO_ARGUMENT: built.option(letter, text).add(" needs an argument"); break;
+    case ERROR_NOT_NUMBER: built.option(letter, note.word).add(": not a number: ").add(text, WORD_ROOM); break;
+    case ERROR_RANGE: built.option(letter, note.word).add(": out of range: ").add(text, WORD_ROOM); break;
+    case ERROR_BAD_KIND: built.option(letter, nullptr).add(": unknown kind in the option table"); break;
     case ERROR_BAD_TABLE: built.add("option table: a row's letter cannot be an option letter"); break;
     case ERROR_NO_HANDLER: built.add("unexpected word: ").add(text, WORD_ROOM); break;
     case ERROR_REFUSED: built.add("word not accepted: ").add(text, WORD_ROOM); break;
-    case ERROR_NO_TARGET: built.option(letter).add(": no target in the option table"); break;
+    case ERROR_NO_TARGET: built.option(letter, nullptr).add(": no target in the option table"); break;
     case ERROR_NULL: built.add("null pointer given for ").add(text); break;
     case ERROR_NO_SWITCHES: built.add("no switch characters: option_switches is null or empty"); break;
     }
@@ -61,9 +98,9 @@ const char* error_text(const option_error_note& note) {
 
 const char* option_error_text() { return error_text(default_option_error()); }
 
-const char* option_error_text(const option_state* state) {
+const char* option_error_text_state(const option_state* state) {
     if (state == nullptr) {
-        static const option_error_note no_state{ERROR_NULL, 0, "the scan state"};
+        static const option_error_note no_state{ERROR_NULL, 0, "the scan state", nullptr};
         return error_text(no_state);
     }
     return error_text(state->error);

@@ -9,10 +9,10 @@
 enum option_error_reason : int16_t {
     ERROR_NONE,
     ERROR_MALFORMED,      // text: the option word
-    ERROR_UNKNOWN,        // letter
-    ERROR_NO_ARGUMENT,    // letter
-    ERROR_NOT_NUMBER,     // letter, text: the argument
-    ERROR_RANGE,          // letter, text: the argument
+    ERROR_UNKNOWN,        // letter, text: its option word (a letter of 0x80 and above included)
+    ERROR_NO_ARGUMENT,    // letter, text: its option word
+    ERROR_NOT_NUMBER,     // letter, text: the argument, word: its option word
+    ERROR_RANGE,          // letter, text: the argument, word: its option word
     ERROR_BAD_KIND,       // letter
     ERROR_BAD_TABLE,      // letter: the row's letter
     ERROR_NO_HANDLER,     // text: the positional word

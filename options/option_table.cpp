@@ -91,12 +91,19 @@ long double to_long_double(const char* s, char** end) { return std::strtold(s, e
 
 bool is_help_letter(int16_t letter) { return letter == 'h' || letter == 'H' || letter == '?'; }
 
+bool is_switch_character(char c) {
+    for (const char* s = option_switches; *s != '\0'; ++s)
+        if (*s == c) return true;
+    return false;
+}
+
 }  // namespace
 
 namespace {
 
-// Converts for a parse whose error note is `error`.
-int16_t convert(option_error_note& error, const option_spec* row, char* text) {
+// Converts for a parse whose error note is `error`, from the option word
+// `word` (null where there is none), which a failed conversion notes.
+int16_t convert(option_error_note& error, const option_spec* row, char* text, const char* word) {
     if (row == nullptr || text == nullptr) {
         note_option_error(error, ERROR_NULL, row == nullptr ? 0 : row->letter, row == nullptr ? "the row" : "the argument");
         return OPT_ERROR;
@@ -129,6 +136,7 @@ int16_t convert(option_error_note& error, const option_spec* row, char* text) {
     }
     if (result == NOT_NUMBER || result == OUT_OF_RANGE) {
         note_option_error(error, result == NOT_NUMBER ? ERROR_NOT_NUMBER : ERROR_RANGE, row->letter, text);
+        error.word = word;
         return OPT_ERROR;
     }
     return OPT_END;
@@ -149,8 +157,12 @@ bool build_letters(option_error_note& error, int16_t row_count, const option_spe
         return false;
     }
     for (int16_t i = 0; i < row_count; ++i) {
+        // Rows that no word could reach: letters that cannot be scanned,
+        // help letters (which the parser answers itself), and switch
+        // characters (which make the word malformed).
         char c = table[i].letter;
-        if (c == '\0' || c == ':' || static_cast<unsigned char>(c) >= 0x80) {
+        if (c == '\0' || c == ':' || static_cast<unsigned char>(c) >= 0x80 || is_help_letter(c) ||
+            (option_switches != nullptr && is_switch_character(c))) {
             note_option_error(error, ERROR_BAD_TABLE, c, nullptr);
             return false;
         }
@@ -201,7 +213,7 @@ int16_t parse(int16_t& index, option_place& place, option_error_note& error, int
             }
             if (row->kind == '+') *static_cast<bool*>(row->target) = true;
             else *static_cast<int16_t*>(row->target) = 1;
-        } else if (convert(error, row, argument) == OPT_ERROR) {
+        } else if (convert(error, row, argument, place.word) == OPT_ERROR) {
             return OPT_ERROR;
         }
     }
@@ -210,7 +222,12 @@ int16_t parse(int16_t& index, option_place& place, option_error_note& error, int
 }  // namespace
 
 int16_t convert_option_value(const option_spec* row, char* text) {
-    return convert(default_option_error(), row, text);
+    return convert(default_option_error(), row, text, nullptr);
+}
+
+int16_t convert_option_value_state(option_state* state, const option_spec* row, char* text) {
+    if (state == nullptr) return OPT_ERROR;
+    return convert(state->error, row, text, nullptr);
 }
 
 int16_t parse_option_table(int16_t word_count, char* const words[], int16_t row_count, const option_spec table[],
@@ -219,8 +236,8 @@ int16_t parse_option_table(int16_t word_count, char* const words[], int16_t row_
                  word_handler);
 }
 
-int16_t parse_option_table(option_state* state, int16_t word_count, char* const words[], int16_t row_count,
-                           const option_spec table[], int16_t (*word_handler)(char* word, int16_t position)) {
+int16_t parse_option_table_state(option_state* state, int16_t word_count, char* const words[], int16_t row_count,
+                                 const option_spec table[], int16_t (*word_handler)(char* word, int16_t position)) {
     if (state == nullptr) return OPT_ERROR;
     return parse(state->index, state->place, state->error, word_count, words, row_count, table, word_handler);
 }

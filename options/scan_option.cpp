@@ -67,19 +67,22 @@ int16_t scan_words(int16_t& index, option_place& place, option_error_note& error
         place = option_place{word + 1, words + index, word};
     }
 
+    // A word with no letters, or one whose letters ran out after an error
+    // (the message tells which from the word).
     char letter = *place.cursor++;
     if (letter == '\0') {
         place.cursor = nullptr;
         note_option_error(error, ERROR_MALFORMED, 0, words[index]);
         return OPT_ERROR;
     }
+    // Letter errors note the word, whose first byte is the switch as typed.
     const char* found = letters;
     if (letter != ':')
         while (*found != '\0' && *found != letter)
             ++found;
     // A letter of 0x80 and above would come back negative, as a status.
     if (letter == ':' || *found == '\0' || static_cast<unsigned char>(letter) >= 0x80) {
-        note_option_error(error, ERROR_UNKNOWN, letter, nullptr);
+        note_option_error(error, ERROR_UNKNOWN, letter, place.word);
         return OPT_ERROR;
     }
 
@@ -93,7 +96,7 @@ int16_t scan_words(int16_t& index, option_place& place, option_error_note& error
             value = words[index];
             step_index(index);
         } else {
-            note_option_error(error, ERROR_NO_ARGUMENT, letter, nullptr);
+            note_option_error(error, ERROR_NO_ARGUMENT, letter, place.word);
             return OPT_ERROR;
         }
         place.cursor = nullptr;
@@ -109,8 +112,31 @@ int16_t scan_option(int16_t word_count, char* const words[], const char* letters
     return scan_words(option_index, default_place, default_error, word_count, words, letters, argument);
 }
 
-int16_t scan_option(option_state* state, int16_t word_count, char* const words[], const char* letters,
-                    char** argument) {
+int16_t scan_option_state(option_state* state, int16_t word_count, char* const words[], const char* letters,
+                          char** argument) {
     if (state == nullptr) return OPT_ERROR;
     return scan_words(state->index, state->place, state->error, word_count, words, letters, argument);
+}
+
+namespace {
+
+// Past what the last OPT_ERROR was about: the next letter, where an
+// unknown one stood inside its word; otherwise the next word (a missing
+// argument has stepped there already). The note is then spent, so a second
+// skip moves nothing.
+void skip_error(int16_t& index, option_place& place, option_error_note& error) {
+    int16_t reason = error.reason;
+    error.reason = ERROR_NONE;
+    if (reason == ERROR_NONE) return;
+    if (reason == ERROR_UNKNOWN && place.cursor != nullptr && *place.cursor != '\0') return;
+    if (reason != ERROR_NO_ARGUMENT) step_index(index);
+    place.cursor = nullptr;
+}
+
+}  // namespace
+
+void skip_option_error() { skip_error(option_index, default_place, default_error); }
+
+void skip_option_error_state(option_state* state) {
+    if (state != nullptr) skip_error(state->index, state->place, state->error);
 }

@@ -3,7 +3,7 @@
 # renders the manual page with warnings on, checks that the option library
 # defines its documented names and no others, and builds a small program of
 # someone else's against the installed package, and a shared object, with
-# CMake and with pkg-config.
+# CMake and with pkg-config, in C++ and in C (C99 and C11).
 set -euo pipefail
 build=$1
 source=$2
@@ -37,7 +37,7 @@ fi
 
 # The library's global symbols are its documented names, and nothing else.
 globals=$(nm -g --defined-only -C "$prefix/lib/libtarnwick-options.a" | awk 'NF >= 3 { $1 = ""; $2 = ""; sub(/^  /, ""); print }' | sort | tr '\n' ';')
-want="convert_option_value(option_spec const*, char*);list_option_help(short, option_spec const*);option_error_text();option_error_text(option_state const*);option_index;option_switches;parse_option_table(option_state*, short, char* const*, short, option_spec const*, short (*)(char*, short));parse_option_table(short, char* const*, short, option_spec const*, short (*)(char*, short));scan_option(option_state*, short, char* const*, char const*, char**);scan_option(short, char* const*, char const*, char**);"
+want="convert_option_value;convert_option_value_state;list_option_help;option_error_text;option_error_text_state;option_index;option_switches;parse_option_table;parse_option_table_state;scan_option;scan_option_state;skip_option_error;skip_option_error_state;"
 [ "$globals" = "$want" ] || { echo "the option library defines other names: $globals"; exit 1; }
 
 # The same program built with the CMake package and with pkg-config.
@@ -58,5 +58,27 @@ for consumer in "$prefix/consumer/consumer" "$prefix/consumer-pc"; do
     [ "$("$consumer" -h | cat)" = $'Usage: consumer [-n count] [-o name]\n  -n<arg>  how many\n  -o<arg>  output name' ] \
         || { echo "$consumer: help"; exit 1; }
     if "$consumer" -h >/dev/full 2>/dev/null; then echo "$consumer: help onto a full device succeeded"; exit 1; fi
+done
+# A C program and a C plug-in, C99 and C11, with the CMake package, with
+# pkg-config, and with plain flags.
+for standard in 99 11; do
+    cmake -S "$source/tests/consumer_c" -B "$prefix/c$standard" -DC_STANDARD=$standard -DCMAKE_PREFIX_PATH="$prefix" >/dev/null
+    cmake --build "$prefix/c$standard" >/dev/null
+    gcc -std=c$standard -Wall -Wextra -pedantic -Werror -o "$prefix/c$standard-pc" "$source/tests/consumer_c/main.c" $flags
+    gcc -std=c$standard -shared -fPIC -o "$prefix/c$standard-plugin-pc.so" "$source/tests/consumer_c/plugin.c" $flags
+    gcc -std=c$standard -o "$prefix/c$standard-plain" "$source/tests/consumer_c/main.c" -I"$prefix/include" \
+        -L"$prefix/lib" -ltarnwick-options
+    for plugin in "$prefix/c$standard/libplugin.so" "$prefix/c$standard-plugin-pc.so"; do
+        nm -D --defined-only "$plugin" | grep -q " plugin_parse$" || { echo "$plugin: plugin_parse missing"; exit 1; }
+    done
+    for consumer in "$prefix/c$standard/consumer" "$prefix/c$standard-pc" "$prefix/c$standard-plain"; do
+        [ "$("$consumer" -n 12 -oout -v)" = "count 12, name out, verbose 1" ] || { echo "$consumer: parse failed"; exit 1; }
+        [ "$("$consumer" -n x)" = "error: option -n: not a number: x" ] || { echo "$consumer: error text"; exit 1; }
+        # The getopt-style loop: each error once, each letter once, and an end.
+        [ "$("$consumer" scan -vx -v)" = $'option v\nerror: unknown option -x\noption v\nwords from 3' ] \
+            || { echo "$consumer: scan loop"; "$consumer" scan -vx -v; exit 1; }
+        [ "$("$consumer" scan - -oa b)" = $'error: malformed option word: -\noption o a\nwords from 3' ] \
+            || { echo "$consumer: scan loop after a malformed word"; exit 1; }
+    done
 done
 echo "install: all checks passed"

@@ -273,14 +273,6 @@ TEST_P(ParseOptionTable, FirstOfTwoRowsWithOneLetterDecides) {
     EXPECT_EQ(seen, (decltype(seen){{"12", 1}}));
 }
 
-TEST_P(ParseOptionTable, RowsForHelpLettersAreNeverReached) {
-    int16_t h = 0;
-    table.push_back(option_spec{'h', '!', &h, "never"});
-    words w("-h");
-    EXPECT_EQ(parse(w), OPT_HELP);
-    EXPECT_EQ(h, 0);
-}
-
 TEST_P(ParseOptionTable, EmptyTable) {
     table.clear();
     words none("");
@@ -294,8 +286,11 @@ TEST_P(ParseOptionTable, EmptyTable) {
     EXPECT_EQ(parse(letter), OPT_ERROR);
 }
 
-TEST_P(ParseOptionTable, RowLettersThatCannotBeScannedAreRefusedUpFront) {
-    for (char letter : {'\0', ':', '\x80', '\xFF'}) {
+// Rows that no word could reach: letters that cannot be scanned, the help
+// letters (once listed in the help as "-h<arg>" and never set), and the
+// switch characters (a row for '-' made "--", always a malformed word).
+TEST_P(ParseOptionTable, RowLettersThatCannotBeReachedAreRefusedUpFront) {
+    for (char letter : {'\0', ':', '\x80', '\xFF', 'h', 'H', '?', '-', '/'}) {
         restart();
         table.push_back(option_spec{letter, '!', &verbose, "bad"});
         words w("-v");
@@ -307,13 +302,14 @@ TEST_P(ParseOptionTable, RowLettersThatCannotBeScannedAreRefusedUpFront) {
 }
 
 TEST_P(ParseOptionTable, TablesLargerThanTheLetterBufferStillParse) {
-    // 123 distinct letters, each taking an argument, and every letter again
-    // as a second row: far past 160 letters and marks.
+    // 121 distinct letters (all but ':', the help letters and the switch
+    // characters), each taking an argument, and every letter again as a
+    // second row: far past 160 letters and marks.
     std::vector<int16_t> targets(256, 0);
     table.clear();
     for (int pass = 0; pass < 2; ++pass)
         for (int c = 1; c < 0x80; ++c)
-            if (c != ':' && c != 'h' && c != 'H' && c != '?') table.push_back(option_spec{char(c), 'd', &targets[c], ""});
+            if (c != ':' && c != 'h' && c != 'H' && c != '?' && c != '-' && c != '/') table.push_back(option_spec{char(c), 'd', &targets[c], ""});
     words w("-~5 -a 6");
     EXPECT_EQ(parse(w), OPT_END);
     EXPECT_EQ(targets['~'], 5);

@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # Runs the README's Makefile and CMake examples exactly as they stand there,
 # with the built tarnwick on the PATH and a stand-in for wlib that checks the
-# response file it is handed and writes it out as the "library".
+# response file it is handed and writes it out as the "library"; and builds
+# and runs its C example of the option module against the built library.
 set -euo pipefail
 readme=$1
 tarnwick=$2
+header=$3
+library=$4
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "readme examples: $*"; exit 1; }
@@ -65,4 +68,20 @@ grep -q add_custom_command "$work/cmake/CMakeLists.txt" || fail "no CMake exampl
 cmake -S "$work/cmake" -B "$work/cmake/build" >/dev/null || fail "the CMake example does not configure"
 rebuilds_after_touch "cmake --build $work/cmake/build" CMake "$work/cmake"
 [ -s "$work/cmake/build/mylib.lib" ] || fail "the CMake example built no library"
-echo "readme examples: both ran"
+# The C example, as C11 with every warning an error, against the header as
+# it is installed (tarnwick/options.h) and the library (none given: a
+# sanitizer build's, which plain programs cannot link).
+if [ -z "$library" ]; then
+    echo "readme examples: Makefile and CMake ran; the C example is left to the plain build"
+    exit 0
+fi
+mkdir -p "$work/c/include/tarnwick"
+cp "$header" "$work/c/include/tarnwick/options.h"
+example options.c > "$work/c/prog.c"
+[ -s "$work/c/prog.c" ] || fail "no C example in the README"
+gcc -std=c11 -Wall -Wextra -pedantic -Werror -I"$work/c/include" "$work/c/prog.c" "$library" -o "$work/c/prog" \
+    || fail "the C example does not build"
+out=$("$work/c/prog" -vx -l 7 a.obj b.obj 2>"$work/c/err")
+[ "$out" = $'verbose\nlevel 7\nword a.obj\nword b.obj' ] || fail "the C example printed: $out"
+[ "$(cat "$work/c/err")" = "prog: unknown option -x" ] || fail "the C example reported: $(cat "$work/c/err")"
+echo "readme examples: all three ran"

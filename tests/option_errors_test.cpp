@@ -1,0 +1,179 @@
+// Going on after an error, getopt-style, and what the error texts say: the
+// switch character as typed, bytes that are not printable ASCII, refused
+// letters, and the call that meets a word's end after an error.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "../options/options.h"
+#include "words.h"
+
+namespace {
+
+// The documented getopt-style loop over `line` with the letters "vo:", on
+// the default state or on one of the caller's own: what it handed out and
+// reported, in order, then where the positional words begin.
+std::vector<std::string> getopt_loop(const std::string& line, bool own_state) {
+    restart_scanner();
+    option_state state{};
+    words w(line);
+    std::vector<std::string> events;
+    char* argument = nullptr;
+    int16_t c;
+    for (int calls = 0;; ++calls) {
+        if (calls == 50) {
+            events.push_back("(still looping)");
+            break;
+        }
+        c = own_state ? scan_option(&state, w.count(), w.pointers.data(), "vo:", &argument)
+                      : scan_option(w.count(), w.pointers.data(), "vo:", &argument);
+        if (c == OPT_END || c == OPT_WORD) break;
+        if (c == OPT_ERROR) {
+            events.push_back(std::string("error: ") + (own_state ? option_error_text(&state) : option_error_text()));
+            if (own_state)
+                skip_option_error(&state);
+            else
+                skip_option_error();
+            continue;
+        }
+        events.push_back(std::string(1, static_cast<char>(c)) + (argument != nullptr ? std::string(" ") + argument : ""));
+    }
+    int16_t index = own_state ? state.index : option_index;
+    events.push_back(c == OPT_WORD ? "words from " + std::to_string(index) : "no words");
+    return events;
+}
+
+struct loop_case {
+    const char* line;
+    std::vector<std::string> events;
+};
+
+class GetoptLoop : public testing::TestWithParam<bool> {};
+
+TEST_P(GetoptLoop, ReportsEachErrorOnceAndHandsOutEachLetterOnce) {
+    for (const loop_case& c : {
+             loop_case{"-vx -v", {"v", "error: unknown option -x", "v", "no words"}},
+             loop_case{"-xv", {"error: unknown option -x", "v", "no words"}},
+             loop_case{"--v -v", {"error: malformed option word: --v", "v", "no words"}},
+             loop_case{"- -v", {"error: malformed option word: -", "v", "no words"}},
+             loop_case{"-o", {"error: option -o needs an argument", "no words"}},
+             loop_case{"-xx -yv -oout a.txt", {"error: unknown option -x", "error: unknown option -x",
+                                               "error: unknown option -y", "v", "o out", "words from 4"}},
+             loop_case{"-v a.txt -x", {"v", "words from 2"}},
+         }) {
+        EXPECT_EQ(getopt_loop(c.line, GetParam()), c.events) << c.line;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(States, GetoptLoop, testing::Values(false, true),
+                         [](const testing::TestParamInfo<bool>& info) { return info.param ? "own" : "default"; });
+
+TEST(SkipOptionError, MovesNothingWithoutAnErrorOrTwice) {
+    restart_scanner();
+    words w("-xv -v");
+    char* argument = nullptr;
+    EXPECT_EQ(scan_option(w.count(), w.pointers.data(), "v", &argument), OPT_ERROR);
+    skip_option_error();
+    skip_option_error();
+    EXPECT_EQ(scan_option(w.count(), w.pointers.data(), "v", &argument), 'v') << "a second skip moved on";
+    skip_option_error();
+    EXPECT_EQ(scan_option(w.count(), w.pointers.data(), "v", &argument), 'v') << "a skip after a letter moved on";
+    EXPECT_EQ(scan_option(w.count(), w.pointers.data(), "v", &argument), OPT_END);
+    skip_option_error_state(nullptr);
+}
+
+// Called again without a skip, the scan behaves as before: the call after a
+// refused last letter meets the word's end, and says so.
+TEST(OptionErrorText, TheWordsEndAfterAnErrorSaysWhatItIs) {
+    restart_scanner();
+    words w("-vx");
+    char* argument = nullptr;
+    EXPECT_EQ(scan_option(w.count(), w.pointers.data(), "v", &argument), 'v');
+    EXPECT_EQ(scan_option(w.count(), w.pointers.data(), "v", &argument), OPT_ERROR);
+    EXPECT_EQ(scan_option(w.count(), w.pointers.data(), "v", &argument), OPT_ERROR);
+    EXPECT_STREQ(option_error_text(), "no letters left in option word -vx (skip the error to go on)");
+    EXPECT_EQ(option_index, 1) << "the index stays on the word";
+}
+
+TEST(OptionErrorText, NamesTheSwitchAsTypedAndShowsOtherBytesInHex) {
+    struct text_case {
+        const char* switches;
+        const char* line;
+        const char* letters;
+        const char* want;
+    };
+    for (const text_case& c : {
+             text_case{"-/", "/x", "v", "unknown option /x"},
+             text_case{"-/", "/vx", "v", "unknown option /x"},
+             text_case{"-/", "/o", "o:", "option /o needs an argument"},
+             text_case{"-", "-\x01", "v", "unknown option -\\x01"},
+             text_case{"-", "-\x7f", "v", "unknown option -\\x7f"},
+             text_case{"-", "-\xe9", "\xe9v", "option -\\xe9: letters of 0x80 and above are never option letters"},
+             text_case{"-", "-\xc3\xa9", "v", "option -\\xc3: letters of 0x80 and above are never option letters"},
+             text_case{"-", "-\x01-", "v", "unknown option -\\x01"},
+             text_case{"-", "--\x01", "v", "malformed option word: --\\x01"},
+         }) {
+        SCOPED_TRACE(c.line);
+        restart_scanner();
+        option_switches = c.switches;
+        words w(c.line);
+        char* argument = nullptr;
+        int16_t result = 0;
+        for (int calls = 0; calls < 4 && result != OPT_ERROR; ++calls)
+            result = scan_option(w.count(), w.pointers.data(), c.letters, &argument);
+        EXPECT_EQ(result, OPT_ERROR);
+        EXPECT_STREQ(option_error_text(), c.want);
+    }
+    option_switches = "-/";
+}
+
+// A value that does not convert names its option with the switch as typed;
+// a conversion of its own has no word, and says '-'.
+TEST(OptionErrorText, ConversionsNameTheSwitchAsTyped) {
+    int16_t n = 0;
+    const option_spec rows[] = {option_value('n', &n, "count")};
+    for (const char* line : {"/n x", "/nx", "-n 99999"}) {
+        restart_scanner();
+        words w(line);
+        EXPECT_EQ(parse_option_table(w.count(), w.pointers.data(), 1, rows, nullptr), OPT_ERROR);
+        std::string want = line[0] == '-' ? "option -n: out of range: 99999" : "option /n: not a number: x";
+        EXPECT_EQ(option_error_text(), want) << line;
+    }
+    char text[] = "y";
+    EXPECT_EQ(convert_option_value(&rows[0], text), OPT_ERROR);
+    EXPECT_STREQ(option_error_text(), "option -n: not a number: y");
+}
+
+// Conversions on states of their own note their errors there: two threads
+// at once never write the default note (nor each other's).
+TEST(ConvertOptionValue, OnAStateOfItsOwn) {
+    restart_scanner();
+    char ok[] = "5", zz[] = "zz";
+    int16_t n = 0;
+    const option_spec row = option_value('n', &n, "count");
+    EXPECT_EQ(convert_option_value(&row, zz), OPT_ERROR);
+    EXPECT_EQ(convert_option_value(&row, ok), OPT_END);
+    auto convert_many = [](char letter, std::string* last) {
+        int16_t target = 0;
+        const option_spec own = option_value(letter, &target, "");
+        option_state state{};
+        char bad[] = "no";
+        for (int i = 0; i < 2000; ++i) {
+            if (convert_option_value(&state, &own, bad) != OPT_ERROR) return;
+            *last = option_error_text(&state);
+        }
+    };
+    std::string first, second;
+    std::thread a(convert_many, 'a', &first), b(convert_many, 'b', &second);
+    a.join();
+    b.join();
+    EXPECT_EQ(first, "option -a: not a number: no");
+    EXPECT_EQ(second, "option -b: not a number: no");
+    EXPECT_STREQ(option_error_text(), "option -n: not a number: zz") << "the default note was written";
+    EXPECT_EQ(convert_option_value_state(nullptr, &row, ok), OPT_ERROR);
+    EXPECT_EQ(n, 5);
+}
+
+}  // namespace
