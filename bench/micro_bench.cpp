@@ -13,9 +13,10 @@
 
 namespace {
 
-// The Linux program's sizes (start/linux_start.cpp): reads of 128 KB,
-// output in 256 KB blocks.
-char read_block[1 << 17], out_block[1 << 18];
+// The Linux program's sizes (start/linux_start.cpp): a list read in one
+// read, output in 256 KB blocks.
+constexpr uint32_t READ_SIZE = uint32_t(1) << 30;
+char out_block[1 << 18];
 
 std::string module_list(int64_t count) {
     std::string list;
@@ -30,8 +31,8 @@ void BM_ReadFileList(benchmark::State& state) {
         fake::reset();
         fake::add_file("objs.lst", list);
         name_table table{};
-        read_file_list("objs.lst", &table, read_block, sizeof read_block);
-        benchmark::DoNotOptimize(table.count);
+        read_file_list("objs.lst", &table, READ_SIZE);
+        benchmark::DoNotOptimize(table.last_name);
     }
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(list.size()));
     state.SetItemsProcessed(state.iterations() * state.range(0));
@@ -42,7 +43,7 @@ void BM_WriteResponseLines(benchmark::State& state) {
     fake::reset();
     fake::add_file("objs.lst", module_list(state.range(0)));
     name_table table{};
-    read_file_list("objs.lst", &table, read_block, sizeof read_block);
+    read_file_list("objs.lst", &table, READ_SIZE);
     fake::out_discarded = true;
     text_out out = text_out_on(STDOUT_HANDLE, out_block, sizeof out_block);
     int64_t bytes = 0;

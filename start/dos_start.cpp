@@ -164,11 +164,10 @@ extern "C" __attribute__((used)) void dos_start(uint32_t stack_top) {
     dos_give_memory(_end, reinterpret_cast<char*>(stack_top - reinterpret_cast<uintptr_t>(__stack_room)));
     find_program_path();
     int16_t count = split_tail();
-    // Reads of a floppy's sectors, and output in DOS's own 512-byte blocks,
-    // through the same memory (the reading is over before the first byte is
-    // written), which leaves the names 512 bytes more.
-    static char block[1024];
-    int16_t status = tarnwick_main(count, words, tarnwick_buffers{block, sizeof block, block, 512, true});
+    // Reads of up to 32 KB (the list goes straight into names memory), and
+    // output in DOS's own 512-byte blocks.
+    static char out_block[512];
+    int16_t status = tarnwick_main(count, words, tarnwick_buffers{uint32_t(1) << 15, out_block, sizeof out_block, true});
     uint16_t ax = static_cast<uint16_t>(0x4C00 | (status & 0xFF)), dx = 0;
     dos(ax, 0, 0, dx);
     for (;;) {

@@ -14,19 +14,20 @@ int main(int argc, char** argv) {
     // On Linux a word that begins with '/' is a path (build tools hand
     // absolute ones as a rule), so only '-' begins an option word.
     option_switches = "-";
-    // The file list is read 128 KB at a time and output goes out in 256 KB
-    // blocks, which stay in a core's cache while they are filled, so that
-    // system calls cost next to nothing; a pipe is made as large as the
-    // kernel allows an unprivileged one (1 MB), so that the reader at its
+    // The file list is read straight into names memory, a file in one read
+    // where it can be (the kernel takes up to 2 GB a call); output goes out
+    // in 256 KB blocks, which stay in a core's cache while they are filled,
+    // so that system calls cost next to nothing; a pipe is made as large as
+    // the kernel allows an unprivileged one (1 MB), so that the reader at its
     // other end takes several blocks while the next is made (measured: 1 MB
     // blocks were slower into a pipe, 32 KB ones into a file).
-    constexpr uint32_t READ_SIZE = uint32_t(1) << 17, OUT_SIZE = uint32_t(1) << 18, PIPE_SIZE = uint32_t(1) << 20;
-    static char read_block[READ_SIZE], out_block[OUT_SIZE];
+    constexpr uint32_t READ_SIZE = uint32_t(1) << 30, OUT_SIZE = uint32_t(1) << 18, PIPE_SIZE = uint32_t(1) << 20;
+    static char out_block[OUT_SIZE];
     fcntl(STDOUT_FILENO, F_SETPIPE_SZ, static_cast<int>(PIPE_SIZE));
     // The tool counts words in 16 bits; words past that could never be its
     // file-list word.
     int16_t count = argc > INT16_MAX ? INT16_MAX : static_cast<int16_t>(argc);
-    int16_t status = tarnwick_main(count, argv, tarnwick_buffers{read_block, READ_SIZE, out_block, OUT_SIZE, false});
+    int16_t status = tarnwick_main(count, argv, tarnwick_buffers{READ_SIZE, out_block, OUT_SIZE, false});
     // Names memory is never released; the process ends at once, as on DOS.
     _exit(status & 0xFF);
 }

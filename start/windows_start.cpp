@@ -83,16 +83,14 @@ extern "C" [[noreturn]] void tarnwick_start() {
         WideCharToMultiByte(CP_UTF8, 0, wide[i], -1, words[i], size, nullptr, nullptr);
     }
     if (words != nullptr) words[count] = nullptr;
-    // The file list is read 128 KB at a time, and output goes out in 256 KB
-    // blocks: system calls then cost next to nothing. The blocks are taken
-    // here rather than as static arrays, which the linker would store in the
-    // program file.
-    constexpr uint32_t READ_SIZE = uint32_t(1) << 17, OUT_SIZE = uint32_t(1) << 18;
-    char* read_block = static_cast<char*>(heap_memory(READ_SIZE));
+    // The file list is read straight into names memory, a file in one read
+    // where it can be, and output goes out in 256 KB blocks: system calls
+    // then cost next to nothing. The block is taken here rather than as a
+    // static array, which the linker would store in the program file.
+    constexpr uint32_t READ_SIZE = uint32_t(1) << 30, OUT_SIZE = uint32_t(1) << 18;
     char* out_block = static_cast<char*>(heap_memory(OUT_SIZE));
     int16_t status = 1;
-    if (words != nullptr && read_block != nullptr && out_block != nullptr)
-        status = tarnwick_main(static_cast<int16_t>(count), words,
-                               tarnwick_buffers{read_block, READ_SIZE, out_block, OUT_SIZE, true});
+    if (words != nullptr && out_block != nullptr)
+        status = tarnwick_main(static_cast<int16_t>(count), words, tarnwick_buffers{READ_SIZE, out_block, OUT_SIZE, true});
     ExitProcess(static_cast<UINT>(status & 0xFF));
 }

@@ -15,27 +15,23 @@
 
 namespace {
 
-// A name table of one block that holds `names`, with the block's slack.
-struct one_block {
+// A name table whose text holds `names`, each ended by a line end, with the
+// region's slack after it.
+struct one_text {
     std::string bytes;
-    name_block block;
     name_table table;
-    explicit one_block(const std::vector<std::string>& names) {
-        for (const std::string& n : names) bytes += n + '\0';
-        uint32_t used = static_cast<uint32_t>(bytes.size());
-        bytes += std::string(NAME_BLOCK_SLACK, 'x');
-        block = name_block{nullptr, used, used, &bytes[0]};
-        table = name_table{&block, &block, names.size(), nullptr};
-        // The last name: after the zero byte that ends the one before it.
-        table.last_name = &bytes[0] + used - 1;
-        while (table.last_name > &bytes[0] && table.last_name[-1] != '\0') --table.last_name;
+    explicit one_text(const std::vector<std::string>& names) {
+        for (const std::string& n : names) bytes += n + "\r\n";
+        size_t used = bytes.size(), last = used - names.back().size() - 2;
+        bytes += std::string(NAME_TEXT_SLACK, 'x');
+        table = name_table{&bytes[0], &bytes[0] + used, &bytes[0] + last, &bytes[0] + last + names.back().size()};
     }
 };
 
 TEST(WriteResponse, NamesOfEveryLengthAcrossTheStreamsBlocks) {
     std::vector<std::string> names;
     for (size_t length = 1; length < 150; length += 3) names.emplace_back(length, static_cast<char>('a' + length % 26));
-    one_block list(names);
+    one_text list(names);
     for (bool console : {false, true}) {
         for (response_style style : {response_style{false, false}, response_style{true, false},
                                      response_style{false, true}, response_style{true, true}}) {
@@ -71,7 +67,7 @@ run_result run_tool(std::vector<std::string> texts, bool err_crlf = true) {
     for (std::string& t : texts) words.push_back(&t[0]);
     words.push_back(nullptr);
     option_index = 0;
-    tarnwick_buffers buffers{fake::read_block, fake::SMALL_READ_BLOCK, fake::out_block, fake::SMALL_OUT_BLOCK, err_crlf};
+    tarnwick_buffers buffers{fake::SMALL_READ_BLOCK, fake::out_block, fake::SMALL_OUT_BLOCK, err_crlf};
     int status = tarnwick_main(static_cast<int16_t>(texts.size()), words.data(), buffers);
     EXPECT_EQ(fake::open_handles(), 0);
     return {status, fake::out, fake::err};

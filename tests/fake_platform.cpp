@@ -11,7 +11,6 @@
 namespace fake {
 
 char out_block[SMALL_OUT_BLOCK];
-char read_block[SMALL_READ_BLOCK];
 std::string out, err;
 bool out_is_console = false, out_discarded = false;
 size_t out_room = NEVER, out_writes = 0, memory_room = NEVER, read_piece = NEVER;
@@ -82,6 +81,7 @@ void sys_close(int16_t handle) { handles.erase(handle); }
 
 int64_t sys_file_size(int16_t handle) {
     const file* f = handles.at(handle).f;
+    if (f->size == NO_SIZE) return -1;
     return f->size == NEVER ? static_cast<int64_t>(f->bytes.size()) : static_cast<int64_t>(f->size);
 }
 
@@ -108,7 +108,10 @@ uint32_t sys_memory_left() {
 void* sys_memory(uint32_t size) {
     if (memory_room != NEVER && memory_used + size > memory_room) return nullptr;
     memory_used += size;
-    blocks.push_back(std::malloc(size));
-    return blocks.back();
+    // Not zeros: what the code reads before it writes shows.
+    char* block = static_cast<char*>(std::malloc(size));
+    for (size_t i = 0; i < size; ++i) block[i] = i % 2 == 0 ? '\xFF' : '\xFE';
+    blocks.push_back(block);
+    return block;
 }
 

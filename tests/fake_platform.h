@@ -8,6 +8,8 @@
 namespace fake {
 
 constexpr size_t NEVER = static_cast<size_t>(-1);
+// A file's size where it has none (a pipe, a device): sys_file_size says -1.
+constexpr size_t NO_SIZE = NEVER - 1;
 
 // Forgets files, output and memory; the next run starts clean.
 void reset();
@@ -23,14 +25,13 @@ extern bool out_is_console;
 extern bool out_discarded;  // writes succeed and keep nothing
 extern size_t out_room;  // writes beyond this many bytes fail
 extern size_t out_writes;  // write calls to standard output
-extern size_t memory_room;  // sys_memory fails beyond this many bytes in all
+extern size_t memory_room;  // sys_memory fails beyond this many bytes in all; new memory holds FF FE FF FE ...
 extern size_t read_piece;  // a read returns at most this many bytes
 
 // Blocks as small as the code allows, so that names, runs and line ends
 // keep crossing block boundaries: reads of seven bytes, and output in the
 // stream's smallest block.
 constexpr uint16_t SMALL_READ_BLOCK = 7, SMALL_OUT_BLOCK = 64;
-extern char read_block[SMALL_READ_BLOCK];
 extern char out_block[SMALL_OUT_BLOCK];
 
 }  // namespace fake

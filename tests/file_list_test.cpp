@@ -1,7 +1,11 @@
-// The file list reader over in-memory files whose bytes arrive in blocks of
-// seven (and of three, the smallest), so runs of names, line ends and
-// byte-order marks cross block boundaries.
+// The file list reader over in-memory files whose bytes arrive in reads of
+// seven (and of three, and of one), so runs of names, line ends and
+// byte-order marks cross their edges; the names are its text split by the
+// plain rules (names_of.h), so these cases hold the reader to the text it
+// leaves, and the writer's tests hold the split.
 #include <gtest/gtest.h>
+
+#include <cstdio>
 
 #include <string>
 #include <vector>
@@ -10,6 +14,7 @@
 #include "case_name.h"
 #include "fake_platform.h"
 #include "names_of.h"
+#include "reference_split.h"
 
 namespace {
 
@@ -18,14 +23,10 @@ using names = std::vector<std::string>;
 struct read_outcome {
     list_status status;
     names got;
-    uintptr_t count;
 };
 
-// Reads through a buffer of exactly `read_size` bytes, so that the
-// sanitizers see a byte touched past it.
 list_status read_small(const char* path, name_table* table, uint32_t read_size = fake::SMALL_READ_BLOCK) {
-    std::vector<char> buffer(read_size);
-    list_status status = read_file_list(path, table, buffer.data(), read_size);
+    list_status status = read_file_list(path, table, read_size);
     EXPECT_EQ(fake::open_handles(), 0) << "the file list was left open";
     EXPECT_EQ(fake::out + fake::err, "") << "the reader printed something";
     return status;
@@ -36,7 +37,7 @@ read_outcome read_list(const std::string& bytes, uint32_t read_size = fake::SMAL
     fake::add_file("objs.lst", bytes);
     name_table table{};
     list_status status = read_small("objs.lst", &table, read_size);
-    return {status, status == LIST_READ ? names_of(table) : names{}, table.count};
+    return {status, status == LIST_READ ? names_of(table) : names{}};
 }
 
 struct text_case {
@@ -53,7 +54,6 @@ TEST_P(TextRules, GiveTheseNames) {
         read_outcome r = read_list(GetParam().bytes, read_size);
         EXPECT_EQ(r.status, LIST_READ);
         EXPECT_EQ(r.got, GetParam().want);
-        EXPECT_EQ(r.count, GetParam().want.size());
     }
 }
 
@@ -111,15 +111,17 @@ TEST(ByteOrderMark, TellsWhatTheFirstBytesAre) {
     }
 }
 
-// Whatever the bytes left in the buffer, a list of a UTF-8 mark alone
-// holds no names: the mark test once looked past the three bytes read.
-TEST(ReadFileList, AMarkAloneIsNoUtf16WhateverTheBufferHeld) {
-    fake::reset();
-    fake::add_file("objs.lst", "\xEF\xBB\xBF");
-    std::vector<char> buffer = {'\0', '\0', '\0', '\xFF', '\xFE', '\0', '\0'};
-    name_table table{};
-    EXPECT_EQ(read_file_list("objs.lst", &table, buffer.data(), static_cast<uint32_t>(buffer.size())), LIST_READ);
-    EXPECT_EQ(table.count, 0u);
+// Whatever fresh memory held (the in-memory platform fills it with FF FE),
+// a list of a UTF-8 mark alone holds no names: the mark test once looked
+// past the three bytes read.
+TEST(ReadFileList, AMarkAloneIsNoUtf16WhateverMemoryHeld) {
+    for (uint32_t read_size : {1u, 3u, 7u}) {
+        fake::reset();
+        fake::add_file("objs.lst", "\xEF\xBB\xBF");
+        name_table table{};
+        EXPECT_EQ(read_small("objs.lst", &table, read_size), LIST_READ);
+        EXPECT_EQ(table.last_name, nullptr);
+    }
 }
 
 TEST(ReadFileList, ByteOrderMarkReadOneByteAtATime) {
@@ -143,16 +145,15 @@ TEST(ReadFileList, KeepsEveryNameOfALongList) {
             bytes += want.back() + "\r\n";
         }
         read_outcome r = read_list(bytes);
-        EXPECT_EQ(r.count, static_cast<uintptr_t>(total));
         EXPECT_EQ(r.got, want);
     }
 }
 
 // Where the platform says how much memory is left, names of any lengths
-// fit as long as their bytes, plus one each, do: the last block takes all
-// that is left, so no name is moved out of a full block and lost there.
+// fit as long as their bytes, plus one each, do: the text is squeezed where
+// it does not fit as it came.
 TEST(ReadFileList, NamesOfAnyLengthsFitTheMemoryLeft) {
-    const uint32_t held = 10000 - sizeof(name_block) - NAME_BLOCK_SLACK;
+    const uint32_t held = 10000 - NAME_TEXT_SLACK;
     for (int names_count : {1, 2, 3, 5, 40}) {
         for (uint32_t bytes_with_zeros : {held - 1, held + 1}) {
             SCOPED_TRACE(std::to_string(names_count) + " names in " + std::to_string(bytes_with_zeros) + " bytes");
@@ -203,13 +204,42 @@ TEST(ReadFileList, ReadsThatEndShortOfTheFilesSizeFail) {
     }
 }
 
-TEST(ReadFileList, UsesSmallerBlocksWhenMemoryIsShort) {
-    fake::reset();
-    fake::memory_room = 4000;
-    fake::add_file("objs.lst", name1000 + " " + name1000 + " " + name79);
-    name_table table{};
-    EXPECT_EQ(read_small("objs.lst", &table), LIST_READ);
-    EXPECT_EQ(names_of(table), (names{name1000, name1000, name79}));
+// A list with no size (a pipe) that outgrows the region it began in moves
+// to a larger one; where memory runs short it is squeezed instead.
+TEST(ReadFileList, AListWithNoSizeGrowsOrIsSqueezed) {
+    std::string bytes;
+    names want;
+    for (int i = 0; i < 250; ++i) {
+        char name[16];
+        std::snprintf(name, sizeof name, "m%09d", i);
+        want.push_back(name);
+        bytes += want.back() + (i % 2 == 0 ? "\r\n" : " \t");
+    }
+    for (size_t room : {fake::NEVER, size_t(3000)}) {
+        SCOPED_TRACE(room == fake::NEVER ? "memory to grow" : "memory for the squeezed text alone");
+        fake::reset();
+        fake::memory_room = room;
+        fake::add_file("objs.lst", bytes + std::string(room == fake::NEVER ? 100000 : 0, ' '), fake::NEVER, fake::NO_SIZE);
+        name_table table{};
+        EXPECT_EQ(read_small("objs.lst", &table, 4096), LIST_READ);
+        EXPECT_EQ(names_of(table), want);
+    }
+}
+
+TEST(SqueezeText, KeepsTheNamesInLessRoom) {
+    struct squeeze_case {
+        std::string text, squeezed;
+    };
+    for (const squeeze_case& c : {squeeze_case{"a\r\nb\r\n", std::string("a\0b\0", 4)},
+                                  squeeze_case{"  a  \t\f\v b", std::string("\0a\0b", 4)},
+                                  squeeze_case{"a\rb\r\r c", std::string("ab\0c", 4)},
+                                  squeeze_case{std::string("a\0\0b", 4), std::string("a\0b", 3)},
+                                  squeeze_case{"", ""}, squeeze_case{"\r\r", ""}}) {
+        std::string text = c.text;
+        char* end = squeeze_text(&text[0], &text[0] + text.size());
+        EXPECT_EQ(std::string(&text[0], end), c.squeezed) << testing::PrintToString(c.text);
+        EXPECT_EQ(reference_names(std::string(&text[0], end)), reference_names(c.text));
+    }
 }
 
 struct failure_case {
@@ -239,28 +269,17 @@ INSTANTIATE_TEST_SUITE_P(
                     failure_case{"no memory", true, fake::NEVER, 30, LIST_NO_MEMORY}),
     case_name());
 
-// Block sizes for unfinished names near the 32-bit limits: a name of more
-// than 2^31 bytes once made the doubled size wrap to a block too small for
-// it.
-TEST(SizeNewBlock, NeverWrapsAndRefusesWhatCannotBeHeld) {
+// Larger regions near the 32-bit limits never wrap: a doubled size once
+// wrapped to a block too small for the name it was for.
+TEST(LargerRegion, NeverWrapsAndSaysWhenThereIsNone) {
+    const uint32_t most = UINT32_MAX - NAME_TEXT_SLACK;
     struct sizing {
-        uint32_t unfinished_length, coming;
-        bool held;
-        uint32_t size_at_least;
+        uint32_t used, want;
     };
-    const uint32_t most = UINT32_MAX - sizeof(name_block) - NAME_BLOCK_SLACK;
-    for (const sizing& c : {sizing{0, 7, true, BLOCK_REQUEST}, sizing{1000000, 32768, true, 2065538},
-                            sizing{0x80000000u, 32768, true, most}, sizing{0xFFFF0000u, 32768, true, most},
-                            sizing{most - 2, 1, true, most}, sizing{most - 1, 1, false, 0},
-                            sizing{UINT32_MAX, UINT32_MAX, false, 0}}) {
-        SCOPED_TRACE(std::to_string(c.unfinished_length) + " + " + std::to_string(c.coming));
-        block_request r{};
-        ASSERT_EQ(size_new_block(c.unfinished_length, c.coming, &r), c.held);
-        if (!c.held) continue;
-        EXPECT_EQ(r.need, c.unfinished_length + 2);
-        EXPECT_GE(r.size, r.need) << "the block holds the name and one more byte";
-        EXPECT_GE(r.size, c.size_at_least);
-        EXPECT_LE(r.size, most) << "the request with its header stays a 32-bit size";
+    for (const sizing& c : {sizing{0, 2}, sizing{1000, 2002}, sizing{most / 2 - 1, most - 1}, sizing{most / 2, most},
+                            sizing{0xFFFF0000u, most}, sizing{most - 1, most}, sizing{most, 0}, sizing{UINT32_MAX, 0}}) {
+        EXPECT_EQ(larger_region(c.used), c.want) << c.used;
+        if (c.want != 0) EXPECT_GT(c.want, c.used);
     }
 }
 

@@ -1,20 +1,22 @@
-// The names a name table holds, in order, for the tests to compare.
+// The names a name table holds, in order, for the tests to compare: its text
+// split by the plain reading of the rules, the last name where the table
+// says it is.
 #pragma once
 #include <string>
 #include <vector>
 
 #include "../tool/file_list.h"
+#include "reference_split.h"
 
-// Each block holds its names one after another, each with its zero byte;
-// the table knows its last name.
 inline std::vector<std::string> names_of(const name_table& table) {
-    std::vector<std::string> names;
-    const char* last = nullptr;
-    for (const name_block* b = table.first; b != nullptr; b = b->next)
-        for (const char* n = b->bytes; n < b->bytes + b->used; n += names.back().size() + 1) {
-            names.emplace_back(n);
-            last = n;
-        }
-    if (last != table.last_name) names.push_back("(the table's last name is not the last one read)");
+    if (table.last_name == nullptr) {
+        std::vector<std::string> names = reference_names(std::string(table.text, table.end));
+        if (!names.empty()) names.push_back("(the table says it holds no names)");
+        return names;
+    }
+    std::vector<std::string> names = reference_names(std::string(table.text, table.last_name));
+    std::vector<std::string> last = reference_names(std::string(table.last_name, table.last_end));
+    names.push_back(last.size() == 1 ? last[0] : "(the table's last name is not one name)");
+    if (!reference_names(std::string(table.last_end, table.end)).empty()) names.push_back("(names after the last one)");
     return names;
 }

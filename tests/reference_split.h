@@ -10,14 +10,13 @@ inline bool reference_is_utf16(const std::string& bytes) {
     return bytes.compare(0, 2, "\xFF\xFE") == 0 || bytes.compare(0, 2, "\xFE\xFF") == 0;
 }
 
-// The names in a file list's bytes: a UTF-8 byte-order mark at the very
-// start skipped, text cut at the first Ctrl-Z, carriage returns dropped,
-// names split at white space and zero bytes, in order.
-inline std::vector<std::string> reference_split(const std::string& bytes) {
+// The names in a text: carriage returns dropped, names split at white space
+// and zero bytes, in order (a Ctrl-Z, which ends a list's text, ends it
+// here too).
+inline std::vector<std::string> reference_names(const std::string& text) {
     std::vector<std::string> names;
     std::string name;
-    const size_t skipped = bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
-    for (char c : bytes.substr(skipped)) {
+    for (char c : text) {
         if (c == '\x1a') break;
         if (c == '\r') continue;
         if (c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\0') {
@@ -29,6 +28,12 @@ inline std::vector<std::string> reference_split(const std::string& bytes) {
     }
     if (!name.empty()) names.push_back(name);
     return names;
+}
+
+// The names in a file list's bytes: a UTF-8 byte-order mark at the very
+// start skipped, then the text's names up to the first Ctrl-Z.
+inline std::vector<std::string> reference_split(const std::string& bytes) {
+    return reference_names(bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 ? bytes.substr(3) : bytes);
 }
 
 // The default (Borland-style) response for `names`: every line but the last

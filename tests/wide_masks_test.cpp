@@ -24,12 +24,12 @@ void expect_same_masks(const std::string& block, const std::string& what) {
     ASSERT_EQ(block.size(), 65u);
     unsigned char bytes[65];
     std::memcpy(bytes, block.data(), sizeof bytes);
-    portable::reader_masks want = portable::reader_masks_of(bytes);
-    vector::reader_masks got = vector::reader_masks_of(bytes);
+    portable::text_masks want = portable::text_masks_of(bytes);
+    vector::text_masks got = vector::text_masks_of(bytes);
     ASSERT_EQ(got.usable, want.usable) << what;
     if (want.usable) ASSERT_EQ(got.separators, want.separators) << what;
-    ASSERT_EQ(vector::zero_mask_of(reinterpret_cast<const char*>(bytes)),
-              portable::zero_mask_of(reinterpret_cast<const char*>(bytes)))
+    ASSERT_EQ(vector::has_ctrl_z(reinterpret_cast<const char*>(bytes)),
+              portable::has_ctrl_z(reinterpret_cast<const char*>(bytes)))
         << what;
 }
 

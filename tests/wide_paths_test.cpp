@@ -54,14 +54,13 @@ struct buffers {
 // console with room for every line, each line goes out by itself.
 void read_and_write(const std::string& bytes, buffers b, bool console, const std::string& where) {
     std::vector<std::string> want = reference_split(bytes);
-    std::vector<char> read_block(b.read_size), out_block(b.out_size);
+    std::vector<char> out_block(b.out_size);
     fake::reset();
     fake::out_is_console = console;
     fake::add_file("objs.lst", bytes);
     name_table table{};
-    ASSERT_EQ(read_file_list("objs.lst", &table, read_block.data(), b.read_size), LIST_READ) << where;
+    ASSERT_EQ(read_file_list("objs.lst", &table, b.read_size), LIST_READ) << where;
     ASSERT_EQ(names_of(table), want) << where << ", reading " << b.read_size;
-    ASSERT_EQ(table.count, want.size()) << where;
     if (want.empty()) return;
     text_out out = text_out_on(STDOUT_HANDLE, out_block.data(), b.out_size);
     write_response(out, table, response_style{false, false});

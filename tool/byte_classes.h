@@ -40,12 +40,10 @@ inline byte_class class_of(unsigned char c) {
 }
 
 // What a block mask counts as a separator: a separator, or a carriage
-// return right before a line feed (a DOS line end, which separates like
-// the line feed alone); and the bytes that make a block need the byte-at-a-
-// time path: Ctrl-Z, or a carriage return before anything else.
-constexpr bool mask_separator(unsigned char c, unsigned char next) {
-    return defined_class(c) == SEPARATOR || (defined_class(c) == DROPPED && next == LINE_FEED);
-}
+// return, which the mask takes as one where that splits no name (it is
+// dropped, and a separator or another carriage return follows it); one
+// right before a name byte makes the block need the byte-at-a-time path.
+constexpr bool mask_separator(unsigned char c) { return defined_class(c) == SEPARATOR || defined_class(c) == DROPPED; }
 constexpr bool mask_unusable(unsigned char c, unsigned char next) {
-    return defined_class(c) == END_OF_TEXT || (defined_class(c) == DROPPED && next != LINE_FEED);
+    return defined_class(c) == DROPPED && !mask_separator(next);
 }

@@ -1,170 +1,12 @@
-// The file list reader: DOS text rules applied to the raw bytes (so the
-// same code serves every platform), names split at white space.
+// The file list reader: the list read whole into one region of memory, the
+// DOS text rules that hold for the text as a whole (a byte-order mark at the
+// start, the Ctrl-Z that ends it) applied there, and the last name found;
+// the names themselves are split by the writer as it writes them.
 #include "file_list.h"
 
 #include "../platform/platform.h"
-#include "byte_chunks.h"
 #include "byte_classes.h"
 #include "wide_blocks.h"
-
-namespace {
-
-// Where the names go in the last block: the name being read begins at
-// `name`, and its bytes so far end at `to`. Held apart from the block while
-// bytes are stored through `to`, which the compiler must otherwise take as
-// able to change them.
-struct cursor {
-    char* name;
-    char* to;
-    uintptr_t count;
-    const char* last_name;
-
-    void end_name() {
-        *to++ = '\0';
-        ++count;
-        last_name = name;
-        name = to;
-    }
-    // Copies the rest of a name, [from, end), and ends it.
-    void finish_name(const unsigned char* from, const unsigned char* end) {
-        copy_wide(to, from, static_cast<uintptr_t>(end - from));
-        to += end - from;
-        end_name();
-    }
-};
-
-struct reader {
-    name_table* names;
-    uint32_t unfinished_length;  // bytes of the name being read, at the end of the last block
-
-    // Bytes free in the last block after the unfinished name.
-    uint32_t free_bytes() const {
-        const name_block* last = names->last;
-        return last == nullptr ? 0 : last->size - last->used - unfinished_length;
-    }
-
-    // Starts a new block with the unfinished name moved into it: large
-    // enough for `coming` more bytes where memory allows, at least for one
-    // more byte.
-    bool new_block(uint32_t coming) {
-        block_request request;
-        if (!size_new_block(unfinished_length, coming, &request)) return false;
-        uint32_t size = request.size;
-        // What is left, where that is less, so that the last block takes it all.
-        uint32_t left = sys_memory_left() - sizeof(name_block) - NAME_BLOCK_SLACK;
-        if (left < size && left >= request.need && left <= sys_memory_left()) size = left;
-        void* memory;
-        while ((memory = sys_memory(sizeof(name_block) + size + NAME_BLOCK_SLACK)) == nullptr) {
-            if (size == request.need) return false;
-            size = size / 2 > request.need ? size / 2 : request.need;
-        }
-        name_block* block = static_cast<name_block*>(memory);
-        *block = name_block{nullptr, 0, size, reinterpret_cast<char*>(block + 1)};
-        name_block* last = names->last;
-        if (last != nullptr) {
-            __builtin_memcpy(block->bytes, last->bytes + last->used, unfinished_length);
-            last->next = block;
-        } else {
-            names->first = block;
-        }
-        names->last = block;
-        return true;
-    }
-
-    // Takes the text rules over [at, stop), whose bytes the last block has
-    // room for: each name's zero byte takes the place of the separator after
-    // it, so what is written never outgrows what is read. Returns where it
-    // stopped: at `stop`, or on the Ctrl-Z that ends the text.
-    const unsigned char* scan(const unsigned char* at, const unsigned char* stop) {
-        name_block* last = names->last;
-        cursor c{last->bytes + last->used, nullptr, names->count, names->last_name};
-        c.to = c.name + unfinished_length;
-        // Below this place a whole chunk is left before `stop`.
-        const unsigned char* const chunks_end = stop - at >= CHUNK ? stop - CHUNK + 1 : at;
-        // The wide path is tried again only past the block it stopped on.
-        const unsigned char* narrow_until = at;
-        while (at < stop) {
-            if (WIDE_BLOCKS && at >= narrow_until) {
-                at = wide_scan(c, at, stop);
-                narrow_until = at + WIDE_BLOCK;
-                continue;
-            }
-            // Name bytes go a chunk at a time, up to the first byte below
-            // 0x21 (the chunk goes whole; bytes past that one are written
-            // over later, and the block's slack has room for them).
-            if (at < chunks_end) {
-                uint16_t run = copy_chunk_run(c.to, at, FIRST_NAME_ONLY);
-                c.to += run;
-                at += run;
-                if (run == CHUNK) continue;
-            }
-            byte_class kind = class_of(*at);
-            if (kind == DROPPED && stop - at >= 2 && at[1] == LINE_FEED) kind = class_of(*++at);  // a DOS line end
-            if (kind == NAME_BYTE) {
-                *c.to++ = static_cast<char>(*at);
-            } else if (kind == SEPARATOR) {
-                if (c.to != c.name) c.end_name();
-            } else if (kind == END_OF_TEXT) {
-                break;
-            }
-            // A dropped carriage return joins the bytes around it.
-            ++at;
-        }
-        names->count = c.count;
-        names->last_name = c.last_name;
-        last->used = static_cast<uint32_t>(c.name - last->bytes);
-        unfinished_length = static_cast<uint32_t>(c.to - c.name);
-        return at;
-    }
-
-    // The wide path of scan: whole blocks of WIDE_BLOCK bytes, while each
-    // needs nothing but a split at separators and a whole block more is left
-    // before `stop` (a name's bytes go WIDE_COPY at a time, reading and
-    // writing past its end). Returns where it stopped.
-    static const unsigned char* wide_scan(cursor& c, const unsigned char* at, const unsigned char* stop) {
-        // Where the bytes of the name in hand begin, when the name began in
-        // an earlier block of this call; a name unfinished at the call's start
-        // goes on at `at`.
-        const unsigned char* from = at;
-        uint64_t in_name = c.to != c.name;
-        for (; stop - at >= 2 * WIDE_BLOCK; at += WIDE_BLOCK) {
-            reader_masks m = reader_masks_of(at);
-            if (!m.usable) break;
-            uint64_t name_bytes = ~m.separators, after_name = name_bytes << 1 | in_name;
-            uint64_t starts = name_bytes & ~after_name, ends = m.separators & after_name;
-            if (in_name != 0) {
-                if (ends == 0) continue;
-                c.finish_name(from, at + lowest_set_bit(ends));
-                ends &= ends - 1;
-            }
-            for (; starts != 0; starts &= starts - 1) {
-                from = at + lowest_set_bit(starts);
-                if (ends == 0) break;
-                c.finish_name(from, at + lowest_set_bit(ends));
-                ends &= ends - 1;
-            }
-            in_name = name_bytes >> 63;
-        }
-        // The bytes so far of a name that goes on past here join the block.
-        if (in_name != 0 && from < at) {
-            copy_wide(c.to, from, static_cast<uintptr_t>(at - from));
-            c.to += at - from;
-        }
-        return at;
-    }
-
-    // The text ended inside a name: it gets its zero byte.
-    void end_unfinished_name() {
-        name_block* last = names->last;
-        names->last_name = last->bytes + last->used;
-        last->bytes[last->used + unfinished_length] = '\0';
-        last->used += unfinished_length + 1;
-        unfinished_length = 0;
-        ++names->count;
-    }
-};
-
-}  // namespace
 
 int16_t byte_order_mark(const unsigned char* bytes, uint32_t count) {
     // The first bytes in hand as one number, bytes not in hand as zeros
@@ -178,74 +20,140 @@ int16_t byte_order_mark(const unsigned char* bytes, uint32_t count) {
     return first == 0xBFBBEF ? 3 : 0;
 }
 
-bool size_new_block(uint32_t unfinished_length, uint32_t coming, block_request* request) {
-    // The whole request, block header and slack included, must stay a
-    // 32-bit size; every sum below is tested before it is made.
-    constexpr uint32_t MOST = UINT32_MAX - sizeof(name_block) - NAME_BLOCK_SLACK, HALF = MOST / 2;
-    if (unfinished_length > MOST - 2) return false;
-    uint32_t wanted = unfinished_length + coming;
-    uint32_t size = wanted < unfinished_length || wanted >= HALF ? MOST : 2 * (wanted + 1);
-    *request = block_request{size < BLOCK_REQUEST ? BLOCK_REQUEST : size, unfinished_length + 2};
-    return true;
+char* squeeze_text(char* from, char* to) {
+    char* kept = from;
+    bool after_separator = false;
+    for (const char* at = from; at < to; ++at) {
+        byte_class kind = class_of(static_cast<unsigned char>(*at));
+        if (kind == NAME_BYTE) {
+            *kept++ = *at;
+            after_separator = false;
+        } else if (kind == SEPARATOR && !after_separator) {
+            *kept++ = '\0';
+            after_separator = true;
+        }
+    }
+    return kept;
 }
 
-list_status read_file_list(const char* path, name_table* file_names, char* buffer, uint32_t size) {
-    *file_names = name_table{nullptr, nullptr, 0, nullptr};
+uint32_t larger_region(uint32_t used) {
+    constexpr uint32_t MOST = UINT32_MAX - NAME_TEXT_SLACK, HALF = MOST / 2;
+    if (used >= MOST) return 0;
+    return used >= HALF ? MOST : 2 * used + 2;
+}
+
+namespace {
+
+// Where a Ctrl-Z stands in [at, end), or `end`: a wide block at a time
+// where the processor has them, then byte by byte.
+char* find_ctrl_z(char* at, char* end) {
+    if (WIDE_BLOCKS)
+        for (; end - at >= WIDE_BLOCK; at += WIDE_BLOCK)
+            if (has_ctrl_z(at)) break;
+    while (at < end && *at != static_cast<char>(CTRL_Z)) ++at;
+    return at;
+}
+
+// The region the text is read into, and how much of it is taken.
+struct region {
+    char* start;
+    uint32_t size;  // bytes for the text; NAME_TEXT_SLACK more are readable
+    uint32_t used;
+
+    // Memory for `size` bytes and the slack; false where there is none.
+    bool take(uint32_t wanted) {
+        start = static_cast<char*>(sys_memory(wanted + NAME_TEXT_SLACK));
+        size = wanted;
+        return start != nullptr;
+    }
+};
+
+// The region's first size: the whole file and one byte more (in which the
+// read that finds the end is made) where the file has a size, a block where
+// it has none; never more than the platform has left.
+uint32_t first_size(int64_t file_size) {
+    constexpr uint32_t UNKNOWN = uint32_t(1) << 16;
+    uint64_t wanted = file_size < 0 ? UNKNOWN : static_cast<uint64_t>(file_size) + 1;
+    uint32_t left = sys_memory_left();
+    left = left > NAME_TEXT_SLACK ? left - NAME_TEXT_SLACK : 0;
+    if (wanted > left) wanted = left;
+    return static_cast<uint32_t>(wanted);
+}
+
+}  // namespace
+
+list_status read_file_list(const char* path, name_table* file_names, uint32_t read_size) {
+    *file_names = name_table{nullptr, nullptr, nullptr, nullptr};
     int16_t handle = sys_open(path);
     if (handle < 0) return LIST_NOT_OPENED;
-    reader r{file_names, 0};
-    list_status status = LIST_READ;
-    // One loop, as TARNWICK.COM must stay small: each pass reads into the
-    // buffer after what is left of it (`count` bytes, only while the first
-    // bytes are gathered), and takes what it holds into the blocks. The
-    // first bytes are gathered until three are in (or the text ends), so
-    // that a byte-order mark, which editors put at the very start, is seen
-    // whole: a UTF-8 one is no part of the first name.
     // A plain file read to its end must have given all its bytes: DOS can
-    // end a read early and say nothing (a cluster chain cut short).
-    int64_t unread = sys_file_size(handle);  // negative where there is no size
-    int32_t count = 0;
-    for (bool text_ended = false, first = true; !text_ended && status == LIST_READ;) {
-        int32_t got = sys_read(handle, buffer + count, size - static_cast<uint32_t>(count));
+    // end a read early and say nothing (a cluster chain cut short). Where
+    // the size is known, its last byte is the end: no read need find it.
+    // (Some files say 0 and have bytes, as Linux's /proc files do: there the
+    // reads find the end.)
+    int64_t file_size = sys_file_size(handle), unread = file_size;
+    region r{nullptr, 0, 0};
+    list_status status = r.take(first_size(file_size)) && r.size > 0 ? LIST_READ : LIST_NO_MEMORY;
+    // Bytes before `searched` hold no Ctrl-Z, those before `squeezed` are
+    // squeezed already, and `text` is where the text begins, after a
+    // byte-order mark (known once three bytes are in, or the file ends).
+    uint32_t searched = 0, squeezed = 0, text = 0;
+    bool marked = false;
+    while (status == LIST_READ && !(file_size > 0 && unread == 0)) {
+        if (r.used == r.size) {
+            // Full: a larger region where memory allows; where it does not,
+            // the new bytes squeezed, and reading goes on in what is free.
+            region larger{nullptr, 0, 0};
+            uint32_t size = larger_region(r.size);
+            if (size != 0 && larger.take(size)) {
+                __builtin_memcpy(larger.start, r.start, r.used);
+                larger.used = r.used;
+                r = larger;
+            } else if (marked) {
+                r.used = static_cast<uint32_t>(squeeze_text(r.start + squeezed, r.start + r.used) - r.start);
+                squeezed = searched = r.used;
+            }
+            if (r.used == r.size) {
+                status = LIST_NO_MEMORY;
+                break;
+            }
+        }
+        uint32_t room = r.size - r.used;
+        int32_t got = sys_read(handle, r.start + r.used, room < read_size ? room : read_size);
         if (got < 0 || (got == 0 && unread > 0)) {
             status = LIST_NOT_READ;
             break;
         }
         unread -= got;
-        count += got;
-        const unsigned char* at = reinterpret_cast<const unsigned char*>(buffer);
-        if (first) {
-            if (count < 3 && got > 0) continue;
-            first = false;
-            int16_t mark = byte_order_mark(at, static_cast<uint32_t>(count));
-            if (mark < 0) {
+        r.used += static_cast<uint32_t>(got);
+        if (!marked) {
+            if (r.used < 3 && got > 0 && unread != 0) continue;
+            marked = true;
+            int16_t mark = byte_order_mark(reinterpret_cast<const unsigned char*>(r.start), r.used);
+            if (mark == MARK_UTF16) {
                 status = LIST_UTF16;
                 break;
             }
-            at += mark;
+            text = squeezed = searched = static_cast<uint32_t>(mark) < r.used ? static_cast<uint32_t>(mark) : r.used;
         }
-        if (count == 0) break;
-        const unsigned char* end = reinterpret_cast<const unsigned char*>(buffer) + count;
-        count = 0;
-        while (at < end) {
-            uint32_t room = r.free_bytes();
-            if (room < 2) {
-                if (!r.new_block(static_cast<uint32_t>(end - at))) {
-                    status = LIST_NO_MEMORY;
-                    break;
-                }
-                continue;
-            }
-            // One byte stays free for the zero byte of a name the text ends in.
-            const unsigned char* stop = static_cast<uint32_t>(end - at) < room - 1 ? end : at + (room - 1);
-            at = r.scan(at, stop);
-            if (at < stop) {
-                text_ended = true;
-                break;
-            }
+        char* ctrl_z = find_ctrl_z(r.start + searched, r.start + r.used);
+        searched = r.used;
+        if (ctrl_z < r.start + r.used) {
+            r.used = static_cast<uint32_t>(ctrl_z - r.start);
+            break;
         }
+        if (got == 0) break;
     }
     sys_close(handle);
-    if (status == LIST_READ && r.unfinished_length > 0) r.end_unfinished_name();
-    return status;
+    if (status != LIST_READ) return status;
+
+    // The last name: back over the separators and carriage returns at the
+    // end, then over its bytes (a carriage return inside joins them).
+    const char* start = r.start + text;
+    const char* at = r.start + r.used;
+    while (at > start && class_of(static_cast<unsigned char>(at[-1])) != NAME_BYTE) --at;
+    const char* last_end = at;
+    while (at > start && class_of(static_cast<unsigned char>(at[-1])) != SEPARATOR) --at;
+    *file_names = name_table{start, r.start + r.used, last_end > start ? at : nullptr, last_end};
+    return LIST_READ;
 }

@@ -1,30 +1,29 @@
-// The file list reader and the name table it fills.
+// The file list reader, and the text of names it leaves for the writer.
 #pragma once
 #include <stdint.h>
 
-// Every block holds this many readable bytes past its `size`, so that its
-// names can be read a chunk (tool/byte_chunks.h) at a time up to the end.
-constexpr uint32_t NAME_BLOCK_SLACK = sizeof(uintptr_t);
+// The reader leaves the list's text where it read it, in one region of
+// memory, and the writer splits it into names as it writes them: no name is
+// copied before it is written. Every region holds this many readable bytes
+// past its text, so that the text can be read a chunk, or a wide block and
+// the byte after it, at a time up to its end (byte_chunks.h, wide_blocks.h).
+constexpr uint32_t NAME_TEXT_SLACK = 3 * 64;
 
-// Names are kept in file order, one after another, each with its zero byte,
-// in bytes [0, used) of a chain of blocks (some of which may be empty); the
-// memory is never released, and a name never spans two blocks.
-struct name_block {
-    name_block* next;
-    uint32_t used, size;  // bytes of `bytes` taken and available
-    char* bytes;  // size + NAME_BLOCK_SLACK bytes
-};
-
+// The names, as a text by the file list's rules (byte_classes.h): in the
+// file's own bytes where they fitted in memory as they came, squeezed where
+// memory ran short (carriage returns dropped, each run of separators one
+// zero byte), which splits into the same names. The text ends before any
+// Ctrl-Z and begins after any UTF-8 byte-order mark; the memory is never
+// released.
 struct name_table {
-    name_block* first;
-    name_block* last;
-    // Pointer-wide: every name takes at least two bytes of memory, so the
-    // count cannot outgrow it (a 32-bit count would wrap at 2^32 names).
-    uintptr_t count;
-    // The last name, known as the reader ends it.
+    const char* text;
+    const char* end;
+    // The last name, [last_name, last_end) (carriage returns in it are
+    // still to be dropped), which takes the last line's suffix; null where
+    // the list holds no names. The names before it lie in [text, last_name).
     const char* last_name;
+    const char* last_end;
 };
-static_assert(sizeof(name_table::count) >= sizeof(void*), "the name count is as wide as a pointer");
 
 enum list_status : uint8_t {
     LIST_READ,         // the table holds every name (perhaps none)
@@ -34,31 +33,16 @@ enum list_status : uint8_t {
     LIST_UTF16,        // the text begins with a UTF-16 byte-order mark
 };
 
-// Reads the names of the file list at `path` into `file_names`, in file
-// order, each as its own copy, reading through `buffer` (`size` bytes, at
-// least 3, the caller's; on DOS at most 65535): a UTF-8 byte-order mark at
-// the very start is skipped, a UTF-16 one (either byte order) there refuses
-// the whole file, carriage returns are dropped, the text ends at the first
-// Ctrl-Z, and names are split at white space and zero bytes. A plain file
-// read to its end must give all the bytes its size says. The file is closed
-// again whatever happened; prints nothing.
-list_status read_file_list(const char* path, name_table* file_names, char* buffer, uint32_t size);
-
-// Blocks are asked for in this size, or all the platform has left where
-// that is less (one block then takes the whole DOS segment, and no name is
-// ever moved out of a block that is full); where even that is not to be
-// had, smaller ones down to what the name in hand needs.
-constexpr uint32_t BLOCK_REQUEST = uint32_t(1) << 20;
-
-// The bytes a new block asks for, and the fewest it can do with.
-struct block_request {
-    uint32_t size, need;
-};
-// Sizes a new block that takes over an unfinished name of
-// `unfinished_length` bytes with `coming` more bytes read: twice what is in
-// hand, at least BLOCK_REQUEST, and never more than a 32-bit request can
-// carry. Returns false when even the unfinished name cannot be held.
-bool size_new_block(uint32_t unfinished_length, uint32_t coming, block_request* request);
+// Reads the file list at `path` into `file_names`, each read asking for at
+// most `read_size` bytes (at least 1; on DOS at most 65535), into one region
+// of memory sized from the file's size where it has one, or from what the
+// platform has left (the DOS segment's rest), made larger where the text
+// outgrows it and memory allows, and squeezed where it does not. A UTF-8
+// byte-order mark at the very start is skipped, a UTF-16 one (either byte
+// order) there refuses the whole file, and the text ends at the first
+// Ctrl-Z. A plain file read to its end must give all the bytes its size
+// says. The file is closed again whatever happened; prints nothing.
+list_status read_file_list(const char* path, name_table* file_names, uint32_t read_size);
 
 // What a byte-order mark at the start of a file makes of it, from the
 // `count` bytes in hand (the whole file where it is shorter than 3 bytes):
@@ -66,3 +50,13 @@ bool size_new_block(uint32_t unfinished_length, uint32_t coming, block_request* 
 // MARK_UTF16 where the file begins with a UTF-16 mark (FF FE or FE FF).
 constexpr int16_t MARK_UTF16 = -1;
 int16_t byte_order_mark(const unsigned char* bytes, uint32_t count);
+
+// Squeezes the text [from, to) in place by the file list's rules: carriage
+// returns dropped, each run of separators made one zero byte, name bytes
+// kept in order. Returns the new end; the text splits into the same names.
+char* squeeze_text(char* from, char* to);
+
+// Sizes a larger region for a text of `used` bytes: twice as large, and
+// never more than a 32-bit request can carry with the slack. Returns 0 when
+// no larger region can be asked for.
+uint32_t larger_region(uint32_t used);

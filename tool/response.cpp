@@ -1,17 +1,26 @@
-// The response writer. The names stand in their blocks one after another,
-// each with its zero byte, so every block turns straight into lines.
+// The response writer: splits the text of names as the file list's rules
+// say and writes each name as a line as it meets it, in one pass over the
+// text, building the lines in the stream's block.
 #include "response.h"
 
 #include "byte_chunks.h"
+#include "byte_classes.h"
 #include "wide_blocks.h"
 
 namespace {
+
+// Copies `size` bytes, at most a wide block's, 32 at a time: up to 31
+// bytes past them are read and written too.
+inline void copy_up_to_block(char* to, const void* from, uintptr_t size) {
+    __builtin_memcpy(to, from, WIDE_COPY);
+    if (size > WIDE_COPY) __builtin_memcpy(to + WIDE_COPY, static_cast<const char*>(from) + WIDE_COPY, WIDE_COPY);
+}
 
 // A line's fixed parts, each stored as one chunk: `prefix` is at most a
 // chunk long and `suffix` two bytes less, CR LF following it.
 struct line_parts {
     byte_chunk prefix, suffix;
-    uint16_t prefix_size, suffix_size;
+    uint16_t prefix_size, suffix_size;  // the suffix's with its CR LF
 };
 
 line_parts parts_of(const char* prefix, const char* suffix) {
@@ -19,83 +28,150 @@ line_parts parts_of(const char* prefix, const char* suffix) {
     __builtin_memcpy(&p.prefix, prefix, p.prefix_size);
     __builtin_memcpy(&p.suffix, suffix, p.suffix_size);
     __builtin_memcpy(reinterpret_cast<char*>(&p.suffix) + p.suffix_size, "\r\n", 2);
+    p.suffix_size = static_cast<uint16_t>(p.suffix_size + 2);
     return p;
 }
 
-// The wide path of write_lines: the names of [names, end) whose zero bytes
-// lie in whole blocks of WIDE_BLOCK bytes with WIDE_COPY more readable after
-// them, each name copied WIDE_COPY bytes at a time. Stops early at a line
-// that the stream's block cannot hold with that much to spare. Returns the
-// first name not written; `window.at` is the place in the window.
-const char* wide_lines(text_out& out, out_window& window, const char* names, const char* end, const line_parts& p) {
-    // In locals, as every byte stored through `to` could otherwise change them.
-    const byte_chunk prefix = p.prefix, suffix = p.suffix;
-    const uint16_t prefix_size = p.prefix_size, suffix_size = p.suffix_size + 2;
-    // A line writes at most this much more than its name's length.
-    constexpr intptr_t SPARE = 3 * CHUNK + WIDE_COPY;
-    const out_window w = window;
-    char* to = w.at;
-    const char* name = names;
-    for (const char* block = names; end - block >= WIDE_BLOCK + WIDE_COPY; block += WIDE_BLOCK) {
-        for (uint64_t zeros = zero_mask_of(block); zeros != 0; zeros &= zeros - 1) {
-            const char* name_end = block + lowest_set_bit(zeros);
-            intptr_t size = name_end - name;
-            if (w.limit - to < size + SPARE) {
-                to = out_more_room(out, to);
-                if (w.limit - to < size + SPARE) {
-                    window.at = to;
-                    return name;
-                }
-            }
-            __builtin_memcpy(to, &prefix, CHUNK);
-            to += prefix_size;
-            copy_wide(to, name, static_cast<uintptr_t>(size));
-            to += size;
-            __builtin_memcpy(to, &suffix, CHUNK);
-            to = out_line_end(out, to + suffix_size);
-            name = name_end + 1;
-        }
-    }
-    window.at = to;
-    return name;
-}
+// Where the lines are built: the place in the stream's window, whether a
+// name's line is open (its prefix written, its suffix not yet), and the
+// room tests, which compare with fixed places: past `line_room`, no room
+// for a line's fixed parts; past `chunk_room`, none for a chunk of a name.
+struct lines {
+    text_out& out;
+    const line_parts p;
+    char* to;
+    char* const line_room;
+    char* const chunk_room;
+    bool in_name;
 
-// Writes each name in [names, end) as a line: the prefix, the name, the
-// suffix, CR LF. The names lie in a name block, whose slack makes a chunk
-// past `end` readable. Whole chunks go out, each followed by the next at
-// the true end of what it held; the room asked for before each keeps that
-// inside the stream's block (which holds at least TEXT_OUT_MIN_BLOCK bytes).
-void write_lines(text_out& out, const char* names, const char* end, const char* prefix, const char* suffix) {
-    const line_parts p = parts_of(prefix, suffix);
-    // The room tests compare with fixed places: past `line_room`, no room
-    // for a line's first chunks; past `chunk_room`, none for the next.
-    out_window window = out_open_window(out);
-    char* to = window.at;
-    char* const line_room = window.limit - 3 * CHUNK;
-    char* const chunk_room = window.limit - 2 * CHUNK;
-    while (names < end) {
-        // The wide path takes all it can; a name it leaves goes narrow.
-        if (WIDE_BLOCKS) {
-            window.at = to;
-            names = wide_lines(out, window, names, end, p);
-            to = window.at;
-            if (names == end) break;
-        }
+    void open_line() {
         if (to > line_room) to = out_more_room(out, to);
         __builtin_memcpy(to, &p.prefix, CHUNK);
         to += p.prefix_size;
-        for (;;) {
-            if (to > chunk_room) to = out_more_room(out, to);
-            uint16_t run = copy_chunk_run(to, names, 1);
-            to += run;
-            names += run;
-            if (run < CHUNK) break;
-        }
-        ++names;
-        __builtin_memcpy(to, &p.suffix, CHUNK);
-        to = out_line_end(out, to + p.suffix_size + 2);
+        in_name = true;
     }
-    out_close_window(out, to);
+    void close_line() {
+        if (to > line_room) to = out_more_room(out, to);
+        __builtin_memcpy(to, &p.suffix, CHUNK);
+        to = out_line_end(out, to + p.suffix_size);
+        in_name = false;
+    }
+
+    // The byte-at-a-time path over [at, end): runs of name bytes go a chunk
+    // at a time up to the first byte below 0x21 (the chunk goes whole;
+    // bytes past the run are written over later, and the block's room
+    // holds them); a carriage return is dropped wherever it stands.
+    void narrow(const unsigned char* at, const unsigned char* end) {
+        const unsigned char* const chunks_end = end - at >= CHUNK ? end - CHUNK + 1 : at;
+        while (at < end) {
+            byte_class kind = class_of(*at);
+            if (kind == NAME_BYTE) {
+                if (!in_name) open_line();
+                if (to > chunk_room) to = out_more_room(out, to);
+                if (at < chunks_end) {
+                    uint16_t run = copy_chunk_run(to, at, FIRST_NAME_ONLY);
+                    if (run > 0) {
+                        to += run;
+                        at += run;
+                        continue;
+                    }
+                }
+                *to++ = static_cast<char>(*at);
+            } else if (kind == SEPARATOR && in_name) {
+                close_line();
+            }
+            ++at;
+        }
+    }
+
+    // The wide path: whole blocks of WIDE_BLOCK bytes while a block and
+    // the byte after it lie before `end` and each needs nothing but a split
+    // at separators (no lone carriage return), and the stream's block has
+    // room for the most that one block of text can make. A name's bytes go
+    // WIDE_COPY at a time, reading and writing past its end. Returns where
+    // it stopped.
+    const unsigned char* wide(const unsigned char* at, const unsigned char* end) {
+        // A block's lines take at most 3.5 bytes a byte of text (a name of
+        // one byte and a separator make seven), and the copies run past.
+        constexpr intptr_t BLOCK_ROOM = 4 * WIDE_BLOCK + WIDE_COPY + 2 * CHUNK;
+        // The console takes each line as it is made: the byte-at-a-time
+        // path sends them, as fast as the console shows them.
+        if (line_room - out.block < BLOCK_ROOM || out.console) return at;
+        // In locals, as every byte stored through `o` could otherwise change them.
+        const byte_chunk prefix = p.prefix, suffix = p.suffix;
+        const uint16_t prefix_size = p.prefix_size, suffix_size = p.suffix_size;
+        char* const block_room = line_room - BLOCK_ROOM;
+        char* o = to;
+        uint64_t in = in_name;
+        for (; end - at > WIDE_BLOCK; at += WIDE_BLOCK) {
+            text_masks m = text_masks_of(at);
+            if (!m.usable) break;
+            if (o > block_room) o = out_more_room(out, o);
+            uint64_t name_bytes = ~m.separators, after_name = name_bytes << 1 | in;
+            uint64_t starts = name_bytes & ~after_name, ends = m.separators & after_name;
+            // A name that goes on from the block before: its bytes up to its
+            // end, or the whole block.
+            if (in != 0) {
+                if (ends == 0) {
+                    copy_wide(o, at, WIDE_BLOCK);
+                    o += WIDE_BLOCK;
+                    continue;
+                }
+                uintptr_t size = lowest_set_bit(ends);
+                copy_up_to_block(o, at, size);
+                o += size;
+                __builtin_memcpy(o, &suffix, CHUNK);
+                o += suffix_size;
+                ends &= ends - 1;
+            }
+            // Each name that ends in the block began in it; then the one
+            // that begins and goes on past it, if any.
+            for (; ends != 0; starts &= starts - 1, ends &= ends - 1) {
+                const unsigned char* from = at + lowest_set_bit(starts);
+                uintptr_t size = at + lowest_set_bit(ends) - from;
+                __builtin_memcpy(o, &prefix, CHUNK);
+                o += prefix_size;
+                copy_up_to_block(o, from, size);
+                o += size;
+                __builtin_memcpy(o, &suffix, CHUNK);
+                o += suffix_size;
+            }
+            if (starts != 0) {
+                const unsigned char* from = at + lowest_set_bit(starts);
+                uintptr_t size = at + WIDE_BLOCK - from;
+                __builtin_memcpy(o, &prefix, CHUNK);
+                o += prefix_size;
+                copy_up_to_block(o, from, size);
+                o += size;
+            }
+            in = name_bytes >> 63;
+        }
+        to = o;
+        in_name = in != 0;
+        return at;
+    }
+};
+
+// Writes each name of the text [at, end) as a line: the prefix, the name,
+// the suffix, CR LF. The text lies in a region whose slack keeps the reads
+// past `end` readable.
+void write_names(text_out& out, const char* text, const char* text_end, const char* prefix, const char* suffix) {
+    out_window window = out_open_window(out);
+    lines l{out, parts_of(prefix, suffix), window.at, window.limit - 3 * CHUNK, window.limit - 2 * CHUNK, false};
+    const unsigned char* at = reinterpret_cast<const unsigned char*>(text);
+    const unsigned char* const end = reinterpret_cast<const unsigned char*>(text_end);
+    while (at < end) {
+        // The wide path takes all it can; a block it leaves goes narrow.
+        if (WIDE_BLOCKS) {
+            at = l.wide(at, end);
+            if (at == end) break;
+        }
+        const unsigned char* narrow_end = WIDE_BLOCKS && end - at > WIDE_BLOCK ? at + WIDE_BLOCK : end;
+        l.narrow(at, narrow_end);
+        at = narrow_end;
+    }
+    if (l.in_name) l.close_line();
+    out_close_window(out, l.to);
 }
 
 }  // namespace
@@ -103,16 +179,7 @@ void write_lines(text_out& out, const char* names, const char* end, const char* 
 void write_response(text_out& out, const name_table& file_names, response_style style) {
     // Every name but the last continues the list unless in the Watcom style;
     // the last continues it only into the Microsoft closing line.
-    const char* before_last = style.watcom_style ? "" : " &";
-    const char* last_suffix = style.microsoft_style ? " &" : "";
-    // The last name stands in the last block that holds any.
-    const name_block* last = file_names.first;
-    for (const name_block* b = last; b != nullptr; b = b->next)
-        if (b->used > 0) last = b;
-    for (const name_block* b = file_names.first;; b = b->next) {
-        write_lines(out, b->bytes, b == last ? file_names.last_name : b->bytes + b->used, "-+", before_last);
-        if (b == last) break;
-    }
-    write_lines(out, file_names.last_name, last->bytes + last->used, "-+", last_suffix);
+    write_names(out, file_names.text, file_names.last_name, "-+", style.watcom_style ? "" : " &");
+    write_names(out, file_names.last_name, file_names.last_end, "-+", style.microsoft_style ? " &" : "");
     if (style.microsoft_style) out_text(out, ",,\n");
 }

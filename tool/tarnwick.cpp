@@ -68,14 +68,14 @@ message run(text_out& out, text_out& err, int16_t word_count, char* words[], con
     if (word_count - option_index > 1) warn_ignored(err, word_count - option_index - 1, words + option_index + 1);
 
     name_table file_names;
-    switch (read_file_list(path, &file_names, buffers.read_block, buffers.read_size)) {
+    switch (read_file_list(path, &file_names, buffers.read_size)) {
     case LIST_NOT_OPENED: return message{"Unable to open", path};
     case LIST_NOT_READ: return message{"Unable to read", path};
     case LIST_NO_MEMORY: return message{"Not enough memory to read", path};
     case LIST_UTF16: return message{"UTF-16 text, not plain text, in", path};
     case LIST_READ: break;
     }
-    if (file_names.count == 0) return message{"No names in", path};
+    if (file_names.last_name == nullptr) return message{"No names in", path};
     write_response(out, file_names, style);
     return message{nullptr, nullptr};
 }

@@ -2,12 +2,10 @@
 #pragma once
 #include <stdint.h>
 
-// Buffers that the start-up owns and sizes for its platform: reading the
-// file list (at least 3 bytes), and standard output (at least
-// TEXT_OUT_MIN_BLOCK bytes). They may be the same memory: the file list is
-// read whole before anything is written to standard output.
+// What the start-up sizes for its platform: the most bytes one read of the
+// file list asks for (at least 1), and standard output's buffer, which it
+// owns (at least TEXT_OUT_MIN_BLOCK bytes).
 struct tarnwick_buffers {
-    char* read_block;
     uint32_t read_size;
     char* out_block;
     uint32_t out_size;

@@ -32,8 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (limited) fake::memory_room = 64 + (data[0] >> 3) * 32;
     fake::add_file("objs.lst", bytes);
     name_table table{};
-    std::vector<char> read_block(wide ? 1000 : small_read), out_block(wide ? 1000 : fake::SMALL_OUT_BLOCK);
-    list_status status = read_file_list("objs.lst", &table, read_block.data(), static_cast<uint32_t>(read_block.size()));
+    std::vector<char> out_block(wide ? 1000 : fake::SMALL_OUT_BLOCK);
+    list_status status = read_file_list("objs.lst", &table, static_cast<uint32_t>(wide ? 1000 : small_read));
     if (fake::open_handles() != 0 || !fake::out.empty()) std::abort();
     if (status == LIST_NO_MEMORY && limited) return 0;
     bool utf16 = reference_is_utf16(bytes);
@@ -48,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
 
     std::vector<std::string> want = reference_split(bytes), got = names_of(table);
-    if (got != want || table.count != want.size()) {
+    if (got != want) {
         std::fprintf(stderr, "%zu names read, %zu expected\n", got.size(), want.size());
         std::abort();
     }

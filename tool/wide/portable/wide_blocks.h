@@ -14,22 +14,21 @@ constexpr bool WIDE_BLOCKS = false;
 constexpr uint16_t WIDE_BLOCK = 64;
 
 // See the x86-64 file for what these give.
-struct reader_masks {
+inline bool has_ctrl_z(const char* at) {
+    for (uint16_t i = 0; i < WIDE_BLOCK; ++i)
+        if (defined_class(static_cast<unsigned char>(at[i])) == END_OF_TEXT) return true;
+    return false;
+}
+
+struct text_masks {
     uint64_t separators;
     bool usable;
 };
-inline reader_masks reader_masks_of(const unsigned char* at) {
-    reader_masks m{0, true};
+inline text_masks text_masks_of(const unsigned char* at) {
+    text_masks m{0, true};
     for (uint16_t i = 0; i < WIDE_BLOCK; ++i) {
-        if (mask_unusable(at[i], at[i + 1])) return reader_masks{0, false};
-        if (mask_separator(at[i], at[i + 1])) m.separators |= uint64_t(1) << i;
+        if (mask_unusable(at[i], at[i + 1])) return text_masks{0, false};
+        if (mask_separator(at[i])) m.separators |= uint64_t(1) << i;
     }
-    return m;
-}
-
-inline uint64_t zero_mask_of(const char* at) {
-    uint64_t m = 0;
-    for (uint16_t i = 0; i < WIDE_BLOCK; ++i)
-        if (at[i] == 0) m |= uint64_t(1) << i;
     return m;
 }

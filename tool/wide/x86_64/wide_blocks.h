@@ -28,17 +28,17 @@ inline uint64_t bits_of(bytes16 f0, bytes16 f1, bytes16 f2, bytes16 f3) {
            uint64_t(unsigned(__builtin_ia32_pmovmskb128(f3))) << 48;
 }
 
-// The separators as a block mask counts them (byte_classes.h), in three
-// compares: zero, space, and tab to carriage return, which holds the
-// carriage return too; `others` sends the block narrow where one is not
-// right before a line feed. Checked against the definition, for every byte.
+// The separators as a block mask counts them (byte_classes.h, the carriage
+// return among them), in three compares: zero, space, and tab to carriage
+// return. Checked against the definition, for every byte.
 constexpr unsigned char FIRST_RUN = 0x09, RUN_LENGTH = 5;
 constexpr bool in_separators(unsigned char c) {
     return c == 0 || c == 0x20 || static_cast<unsigned char>(c - FIRST_RUN) < RUN_LENGTH;
 }
 constexpr bool separators_match_from(unsigned c) {
-    return c > 0xFF || (in_separators(static_cast<unsigned char>(c)) == mask_separator(static_cast<unsigned char>(c), LINE_FEED) &&
-                        separators_match_from(c + 1));
+    return c > 0xFF ||
+           (in_separators(static_cast<unsigned char>(c)) == mask_separator(static_cast<unsigned char>(c)) &&
+            separators_match_from(c + 1));
 }
 static_assert(separators_match_from(0), "the vector separators are the defined ones");
 inline bytes16 separators(bytes16 x) {
@@ -47,34 +47,32 @@ inline bytes16 separators(bytes16 x) {
     return (x == 0) | (x == 0x20) | reinterpret_cast<bytes16>(tab_on < RUN_LENGTH);
 }
 
-// Where the text rules ask for more than a split at separators: a Ctrl-Z,
-// or a carriage return that is not right before a line feed (`next` holds
-// the bytes one place on).
-inline bytes16 others(bytes16 x, bytes16 next) {
-    return (x == CTRL_Z) | ((x == CARRIAGE_RETURN) & ~(next == LINE_FEED));
-}
+// The carriage returns among 16 bytes.
+inline bytes16 returns(bytes16 x) { return x == CARRIAGE_RETURN; }
 
 }  // namespace wide_detail
 
-// The separators among the 64 bytes at `at`, or, where any of those bytes
-// needs more than a split at separators (see `others`), none: then
-// `usable` is false. Reads the byte after them too.
-struct reader_masks {
+// The separators among the 64 bytes of text at `at`, a carriage return
+// counted as one; or, where that would split a name (a carriage return
+// right before a name byte, here or in the byte after the block: one inside
+// a name, or before one), none: then `usable` is false. A list's text holds
+// no Ctrl-Z: the reader cut it there.
+struct text_masks {
     uint64_t separators;
     bool usable;
 };
-inline reader_masks reader_masks_of(const unsigned char* at) {
+inline text_masks text_masks_of(const unsigned char* at) {
     using namespace wide_detail;
     bytes16 x0 = load16(at), x1 = load16(at + 16), x2 = load16(at + 32), x3 = load16(at + 48);
-    bytes16 other = others(x0, load16(at + 1)) | others(x1, load16(at + 17)) | others(x2, load16(at + 33)) |
-                    others(x3, load16(at + 49));
-    if (__builtin_ia32_pmovmskb128(other) != 0) return reader_masks{0, false};
-    return reader_masks{bits_of(separators(x0), separators(x1), separators(x2), separators(x3)), true};
+    uint64_t separating = bits_of(separators(x0), separators(x1), separators(x2), separators(x3));
+    uint64_t crs = bits_of(returns(x0), returns(x1), returns(x2), returns(x3));
+    uint64_t next_is_name = ~separating >> 1 | uint64_t(!in_separators(at[WIDE_BLOCK])) << 63;
+    return text_masks{separating, (crs & next_is_name) == 0};
 }
 
-// The zero bytes among the 64 bytes at `at`.
-inline uint64_t zero_mask_of(const char* at) {
+// Whether any of the 64 bytes at `at` is a Ctrl-Z.
+inline bool has_ctrl_z(const char* at) {
     using namespace wide_detail;
     bytes16 x0 = load16(at), x1 = load16(at + 16), x2 = load16(at + 32), x3 = load16(at + 48);
-    return bits_of(x0 == 0, x1 == 0, x2 == 0, x3 == 0);
+    return __builtin_ia32_pmovmskb128((x0 == CTRL_Z) | (x1 == CTRL_Z) | (x2 == CTRL_Z) | (x3 == CTRL_Z)) != 0;
 }
