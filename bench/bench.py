@@ -1,18 +1,21 @@
 #!/usr/bin/env python3
-"""Times tarnwick -m against cat of the same list, on each sink a user
-writes to, with awk writing the same bytes as the peer.
+"""Times tarnwick -m against a floor program (bench/floor.c: it reads the
+whole list into fresh memory and writes 1.25 times its bytes, with no
+computation), on each sink a user writes to, with cat of the same list and
+awk writing the same bytes as peers; and counts tarnwick's instructions a
+name with callgrind.
 
 Usage: bench/bench.py [path/to/tarnwick] [--runs N] [--awk mawk] [--sizes 4,6,7]
 
 File lists of 10^N names, "moduleNNNNNNN.obj" with CR LF line ends, are
 generated (and kept in the page cache by a first read). For each size and
-sink, tarnwick and cat run in pairs, one after the other, N times (awk
-fewer times past 10^6 names, as it is slow); the table gives the medians
-and tarnwick / cat, and the spread of that ratio over the pairs (the lowest
-and highest pair). The sinks:
+sink, tarnwick and the floor run in pairs, one after the other, N times,
+with cat after each pair (awk fewer times past 10^6 names, as it is slow);
+the table gives the medians and tarnwick / floor, and the spread of that
+ratio over the pairs (the lowest and highest pair). The sinks:
   null  standard output on /dev/null
   file  a new file in the list's folder (truncated before each run)
-  pipe  a pipe into `cat > /dev/null` (against `cat list | cat > /dev/null`)
+  pipe  a pipe into `cat > /dev/null`
 Every program's output is checked once on a file before it is timed. Peak
 memory is tarnwick's maximum resident set, as /usr/bin/time (Debian: time)
 reports it, against the list's size.
@@ -92,7 +95,11 @@ def main():
     tarnwick = os.path.abspath(args.tarnwick)
 
     rows = []
+    per_name = None
     with tempfile.TemporaryDirectory(dir=os.environ.get("BENCH_DIR")) as folder:
+        floor = os.path.join(folder, "floor")
+        subprocess.run(["cc", "-O2", "-o", floor, os.path.join(os.path.dirname(os.path.abspath(__file__)), "floor.c")],
+                       check=True)
         awk_file = os.path.join(folder, "response.awk")
         with open(awk_file, "w") as f:
             f.write(AWK_PROGRAM)
@@ -104,6 +111,7 @@ def main():
             list_size = os.path.getsize(list_path)
             tools = {
                 "tarnwick": [tarnwick, "-m", "objs.lst"],
+                "floor": [floor, "objs.lst"],
                 "cat": ["cat", "objs.lst"],
                 "awk": [args.awk, "-f", awk_file, "objs.lst"],
             }
@@ -116,24 +124,41 @@ def main():
                 times = {name: [] for name in tools}
                 awk_runs = args.runs if count <= 10 ** 6 else 3
                 for run in range(args.runs):
-                    for name in ("tarnwick", "cat") + (("awk",) if run < awk_runs else ()):
+                    for name in ("tarnwick", "floor", "cat") + (("awk",) if run < awk_runs else ()):
                         times[name].append(timed(tools[name], sink, out_path, folder))
-                ratios = sorted(t / c for t, c in zip(times["tarnwick"], times["cat"]))
+                ratios = sorted(t / f for t, f in zip(times["tarnwick"], times["floor"]))
                 medians = {name: statistics.median(t) for name, t in times.items()}
                 rows.append((count, list_size, sink, medians, ratios))
             peak = peak_kib(tools["tarnwick"], folder)
             rows[-1] = rows[-1] + (peak,)
+            if exponent == 6:
+                per_name = instructions(tools["tarnwick"], folder, count)
 
-    print(f"| names | list | sink | tarnwick | cat | {args.awk} | tarnwick / cat | pairs' range "
-          f"| {args.awk} / tarnwick | peak memory / list |")
+    print(f"| names | list | sink | tarnwick | floor | tarnwick / floor | pairs' range | cat | {args.awk} "
+          f"| peak memory / list |")
     print("|---:|---:|---|---:|---:|---:|---:|---:|---:|---:|")
     for row in rows:
         count, size, sink, m, ratios = row[:5]
         peak = row[5] if len(row) > 5 else None
         memory = "" if peak is None else f"{peak * 1024 / size:.2f} ({peak / 1024:.1f} MiB)"
-        print(f"| {count:,} | {size / 1e6:.1f} MB | {sink} | {m['tarnwick'] * 1e3:.2f} ms | {m['cat'] * 1e3:.2f} ms "
-              f"| {m['awk'] * 1e3:.1f} ms | {m['tarnwick'] / m['cat']:.2f}x | {ratios[0]:.2f}-{ratios[-1]:.2f} "
-              f"| {m['awk'] / m['tarnwick']:.1f} | {memory} |")
+        print(f"| {count:,} | {size / 1e6:.1f} MB | {sink} | {m['tarnwick'] * 1e3:.2f} ms | {m['floor'] * 1e3:.2f} ms "
+              f"| {m['tarnwick'] / m['floor']:.2f}x | {ratios[0]:.2f}-{ratios[-1]:.2f} | {m['cat'] * 1e3:.2f} ms "
+              f"| {m['awk'] * 1e3:.1f} ms | {memory} |")
+    if per_name is not None:
+        print(f"\ntarnwick -m at 10^6 names: {per_name:.1f} instructions a name (valgrind --tool=callgrind)")
+
+
+def instructions(command, cwd, count):
+    """tarnwick's instructions a name, as callgrind counts them, or None."""
+    try:
+        result = subprocess.run(["valgrind", "--tool=callgrind", "--callgrind-out-file=/dev/null"] + command,
+                                stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, cwd=cwd, text=True)
+    except FileNotFoundError:
+        return None
+    for line in result.stderr.splitlines():
+        if "Collected :" in line:
+            return int(line.split()[-1]) / count
+    return None
 
 
 if __name__ == "__main__":

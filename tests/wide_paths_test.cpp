@@ -89,4 +89,19 @@ TEST(WidePaths, NamesOfBlockLengthsAtEveryOffset) {
         }
 }
 
+// Carriage returns inside a name join its bytes: a run of them that ends in
+// a name byte, at every place around a block's edge, keeps the name whole
+// (a run that crossed the edge once split it in the wide path).
+TEST(WidePaths, RunsOfCarriageReturnsAcrossBlockEdges) {
+    for (size_t offset = 40; offset < 140; ++offset)
+        for (size_t run : {1, 2, 3, 12})
+            for (const char* after : {"y", " ", "\n"}) {
+                std::string bytes = std::string(offset, 'x') + std::string(run, '\r') + after + "yy\r\nb.obj\r\n" +
+                                    std::string(200, 'c');
+                read_and_write(bytes, buffers{4096, 4096}, false,
+                               std::to_string(offset) + " bytes, " + std::to_string(run) + " carriage returns, then " +
+                                   testing::PrintToString(std::string(after)));
+            }
+}
+
 }  // namespace

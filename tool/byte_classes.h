@@ -41,9 +41,9 @@ inline byte_class class_of(unsigned char c) {
 
 // What a block mask counts as a separator: a separator, or a carriage
 // return, which the mask takes as one where that splits no name (it is
-// dropped, and a separator or another carriage return follows it); one
-// right before a name byte makes the block need the byte-at-a-time path.
+// dropped, and a true separator follows it); one before anything else makes
+// the block need the byte-at-a-time path.
 constexpr bool mask_separator(unsigned char c) { return defined_class(c) == SEPARATOR || defined_class(c) == DROPPED; }
 constexpr bool mask_unusable(unsigned char c, unsigned char next) {
-    return defined_class(c) == DROPPED && !mask_separator(next);
+    return defined_class(c) == DROPPED && defined_class(next) != SEPARATOR;
 }

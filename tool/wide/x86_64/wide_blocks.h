@@ -53,10 +53,11 @@ inline bytes16 returns(bytes16 x) { return x == CARRIAGE_RETURN; }
 }  // namespace wide_detail
 
 // The separators among the 64 bytes of text at `at`, a carriage return
-// counted as one; or, where that would split a name (a carriage return
-// right before a name byte, here or in the byte after the block: one inside
-// a name, or before one), none: then `usable` is false. A list's text holds
-// no Ctrl-Z: the reader cut it there.
+// counted as one; or, where that could split a name (a carriage return that
+// is not right before a true separator, here or in the byte after the
+// block: one inside a name, or before one, or before another carriage
+// return, whose run may end in a name byte past the block), none: then
+// `usable` is false. A list's text holds no Ctrl-Z: the reader cut it there.
 struct text_masks {
     uint64_t separators;
     bool usable;
@@ -66,8 +67,9 @@ inline text_masks text_masks_of(const unsigned char* at) {
     bytes16 x0 = load16(at), x1 = load16(at + 16), x2 = load16(at + 32), x3 = load16(at + 48);
     uint64_t separating = bits_of(separators(x0), separators(x1), separators(x2), separators(x3));
     uint64_t crs = bits_of(returns(x0), returns(x1), returns(x2), returns(x3));
-    uint64_t next_is_name = ~separating >> 1 | uint64_t(!in_separators(at[WIDE_BLOCK])) << 63;
-    return text_masks{separating, (crs & next_is_name) == 0};
+    unsigned char after = at[WIDE_BLOCK];
+    uint64_t next_not_separator = ~(separating & ~crs) >> 1 | uint64_t(!in_separators(after) || after == CARRIAGE_RETURN) << 63;
+    return text_masks{separating, (crs & next_not_separator) == 0};
 }
 
 // Whether any of the 64 bytes at `at` is a Ctrl-Z.
