@@ -134,7 +134,7 @@ list_status read_file_list(const char* path, name_table* file_names, uint32_t re
                 status = LIST_UTF16;
                 break;
             }
-            text = squeezed = searched = static_cast<uint32_t>(mark) < r.used ? static_cast<uint32_t>(mark) : r.used;
+            text = squeezed = searched = static_cast<uint32_t>(mark);
         }
         char* ctrl_z = find_ctrl_z(r.start + searched, r.start + r.used);
         searched = r.used;

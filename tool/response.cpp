@@ -35,13 +35,14 @@ line_parts parts_of(const char* prefix, const char* suffix) {
 // Where the lines are built: the place in the stream's window, whether a
 // name's line is open (its prefix written, its suffix not yet), and the
 // room tests, which compare with fixed places: past `line_room`, no room
-// for a line's fixed parts; past `chunk_room`, none for a chunk of a name.
+// for a line's fixed parts; past `byte_room`, none for a name's next byte
+// with a line's end after it.
 struct lines {
     text_out& out;
     const line_parts p;
     char* to;
     char* const line_room;
-    char* const chunk_room;
+    char* const byte_room;
     bool in_name;
 
     void open_line() {
@@ -57,30 +58,18 @@ struct lines {
         in_name = false;
     }
 
-    // The byte-at-a-time path over [at, end): runs of name bytes go a chunk
-    // at a time up to the first byte below 0x21 (the chunk goes whole;
-    // bytes past the run are written over later, and the block's room
-    // holds them); a carriage return is dropped wherever it stands.
+    // The byte-at-a-time path over [at, end): a carriage return is dropped
+    // wherever it stands.
     void narrow(const unsigned char* at, const unsigned char* end) {
-        const unsigned char* const chunks_end = end - at >= CHUNK ? end - CHUNK + 1 : at;
-        while (at < end) {
+        for (; at < end; ++at) {
             byte_class kind = class_of(*at);
             if (kind == NAME_BYTE) {
                 if (!in_name) open_line();
-                if (to > chunk_room) to = out_more_room(out, to);
-                if (at < chunks_end) {
-                    uint16_t run = copy_chunk_run(to, at, FIRST_NAME_ONLY);
-                    if (run > 0) {
-                        to += run;
-                        at += run;
-                        continue;
-                    }
-                }
+                if (to > byte_room) to = out_more_room(out, to);
                 *to++ = static_cast<char>(*at);
             } else if (kind == SEPARATOR && in_name) {
                 close_line();
             }
-            ++at;
         }
     }
 

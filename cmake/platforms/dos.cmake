@@ -1,16 +1,17 @@
 # DOS: TARNWICK.COM, a flat .COM image for 16-bit real mode, built from the
 # shared sources with the machine's own g++ and no C library, linked by
 # start/com.ld. Link-time optimisation, and strings packed without the
-# alignment that vector code would want, keep the program under 4 KB;
-# sibling calls stay calls, as in 16-bit code the jump that would replace
-# one is no shorter, and the code around it grows. Packed FreeDOS-style;
+# alignment that vector code would want, keep the program small; sibling
+# calls stay calls, as in 16-bit code the jump that would replace one is no
+# shorter, and the code around it grows; and loop headers are not copied
+# (-fno-tree-ch), which only duplicated the reader's loop tests (16 bytes). Packed FreeDOS-style;
 # run under DOSBox and on a FreeDOS kernel under QEMU.
 set(dos_flags
   -m16 -march=i386 -Os -flto -ffreestanding
   -fno-pie -fno-stack-protector -fno-threadsafe-statics
   -fno-asynchronous-unwind-tables -fno-unwind-tables -fomit-frame-pointer
   -mregparm=3 -mpreferred-stack-boundary=2 -fno-jump-tables -malign-data=abi -fno-optimize-sibling-calls
-  -ffunction-sections -fdata-sections)
+  -ffunction-sections -fdata-sections -fno-tree-ch)
 tarnwick_platform(dos
   PROGRAM TARNWICK.COM
   START start/dos_start.cpp
