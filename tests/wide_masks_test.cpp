@@ -1,5 +1,6 @@
-// The vector block masks against the portable ones, which are made byte by
-// byte from the byte classes' one definition: on random blocks, on blocks
+// The vector block masks (SSE2, and AVX2 where the processor has it)
+// against the portable ones, which are made byte by byte from the byte
+// classes' one definition: on random blocks, on blocks
 // of every byte value at every place, and on carriage returns, line feeds
 // and Ctrl-Z at the block's edges (the masks read the byte after it too).
 #include <gtest/gtest.h>
@@ -31,6 +32,14 @@ void expect_same_masks(const std::string& block, const std::string& what) {
     ASSERT_EQ(vector::has_ctrl_z(reinterpret_cast<const char*>(bytes)),
               portable::has_ctrl_z(reinterpret_cast<const char*>(bytes)))
         << what;
+    // The AVX2 forms too, where this processor has them.
+    if (!vector::wide_detail::has_avx2()) return;
+    vector::text_masks wide = vector::avx2_masks::of(bytes);
+    ASSERT_EQ(wide.usable, want.usable) << what << " (AVX2)";
+    if (want.usable) ASSERT_EQ(wide.separators, want.separators) << what << " (AVX2)";
+    ASSERT_EQ(vector::avx2_masks::ctrl_z_in(reinterpret_cast<const char*>(bytes)),
+              portable::has_ctrl_z(reinterpret_cast<const char*>(bytes)))
+        << what << " (AVX2)";
 }
 
 TEST(WideMasks, RandomBlocksOfTheBytesThatMatter) {

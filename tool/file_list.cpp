@@ -48,8 +48,11 @@ namespace {
 // where the processor has them, then byte by byte.
 char* find_ctrl_z(char* at, char* end) {
     if (WIDE_BLOCKS)
-        for (; end - at >= WIDE_BLOCK; at += WIDE_BLOCK)
-            if (has_ctrl_z(at)) break;
+        at = with_block_masks([&](auto masks) {
+            for (; end - at >= WIDE_BLOCK; at += WIDE_BLOCK)
+                if (decltype(masks)::ctrl_z_in(at)) break;
+            return at;
+        });
     while (at < end && *at != static_cast<char>(CTRL_Z)) ++at;
     return at;
 }

@@ -90,10 +90,18 @@ struct lines {
         const byte_chunk prefix = p.prefix, suffix = p.suffix;
         const uint16_t prefix_size = p.prefix_size, suffix_size = p.suffix_size;
         char* const block_room = line_room - BLOCK_ROOM;
+        return with_block_masks([&](auto masks) { return wide_loop(masks, at, end, prefix, suffix, prefix_size, suffix_size, block_room); });
+    }
+
+    // The wide path's loop, with the block masks of `Masks`.
+    template <typename Masks>
+    const unsigned char* wide_loop(Masks, const unsigned char* at, const unsigned char* end, const byte_chunk prefix,
+                                   const byte_chunk suffix, const uint16_t prefix_size, const uint16_t suffix_size,
+                                   char* const block_room) {
         char* o = to;
         uint64_t in = in_name;
         for (; end - at > WIDE_BLOCK; at += WIDE_BLOCK) {
-            text_masks m = text_masks_of(at);
+            text_masks m = Masks::of(at);
             if (!m.usable) break;
             if (o > block_room) o = out_more_room(out, o);
             uint64_t name_bytes = ~m.separators, after_name = name_bytes << 1 | in;

@@ -32,3 +32,12 @@ inline text_masks text_masks_of(const unsigned char* at) {
     }
     return m;
 }
+
+struct portable_masks {
+    static text_masks of(const unsigned char* at) { return text_masks_of(at); }
+    static bool ctrl_z_in(const char* at) { return has_ctrl_z(at); }
+};
+template <typename Loop>
+inline auto with_block_masks(Loop&& loop) {
+    return loop(portable_masks{});
+}

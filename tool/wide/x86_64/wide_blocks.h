@@ -1,7 +1,8 @@
 // Byte classes of 64 bytes at a time, as bit masks (bit i for byte i), with
-// SSE2, which every x86-64 processor has: the wide paths of the file list
-// reader and the response writer. The build picks this file or the
-// portable one of the same name.
+// SSE2, which every x86-64 processor has, or AVX2 where the processor and
+// the system have it: the wide paths of the file list reader and the
+// response writer. The build picks this file or the portable one of the
+// same name.
 #pragma once
 #include <stdint.h>
 
@@ -77,4 +78,81 @@ inline bool has_ctrl_z(const char* at) {
     using namespace wide_detail;
     bytes16 x0 = load16(at), x1 = load16(at + 16), x2 = load16(at + 32), x3 = load16(at + 48);
     return __builtin_ia32_pmovmskb128((x0 == CTRL_Z) | (x1 == CTRL_Z) | (x2 == CTRL_Z) | (x3 == CTRL_Z)) != 0;
+}
+
+// The block masks by SSE2, and by AVX2 (32 bytes a compare), for
+// with_block_masks.
+struct sse2_masks {
+    static text_masks of(const unsigned char* at) { return text_masks_of(at); }
+    static bool ctrl_z_in(const char* at) { return has_ctrl_z(at); }
+};
+
+namespace wide_detail {
+
+typedef char bytes32 __attribute__((vector_size(32)));
+typedef unsigned char ubytes32 __attribute__((vector_size(32)));
+
+__attribute__((target("avx2"))) inline bytes32 load32(const void* at) {
+    bytes32 x;
+    __builtin_memcpy(&x, at, sizeof x);
+    return x;
+}
+__attribute__((target("avx2"))) inline uint64_t bits_of(bytes32 f0, bytes32 f1) {
+    return uint64_t(unsigned(__builtin_ia32_pmovmskb256(f0))) | uint64_t(unsigned(__builtin_ia32_pmovmskb256(f1))) << 32;
+}
+__attribute__((target("avx2"))) inline bytes32 separators(bytes32 x) {
+    ubytes32 tab_on = reinterpret_cast<ubytes32>(x) - FIRST_RUN;
+    return (x == 0) | (x == 0x20) | reinterpret_cast<bytes32>(tab_on < RUN_LENGTH);
+}
+
+// Whether the processor has AVX2 and the system saves its registers
+// (CPUID leaf 1: OSXSAVE and AVX; XCR0: the SSE and AVX states; leaf 7:
+// AVX2); asked once, a race between threads asking first being harmless.
+inline bool ask_avx2() {
+    unsigned a, b, c, d;
+    asm("cpuid" : "=a"(a), "=b"(b), "=c"(c), "=d"(d) : "a"(0));
+    if (a < 7) return false;
+    asm("cpuid" : "=a"(a), "=b"(b), "=c"(c), "=d"(d) : "a"(1), "c"(0));
+    if ((c & (1u << 27)) == 0 || (c & (1u << 28)) == 0) return false;
+    unsigned xcr0_low, xcr0_high;
+    asm("xgetbv" : "=a"(xcr0_low), "=d"(xcr0_high) : "c"(0));
+    if ((xcr0_low & 6) != 6) return false;
+    asm("cpuid" : "=a"(a), "=b"(b), "=c"(c), "=d"(d) : "a"(7), "c"(0));
+    return (b & (1u << 5)) != 0;
+}
+inline int8_t avx2_known = -1;
+inline bool has_avx2() {
+    if (avx2_known < 0) avx2_known = ask_avx2() ? 1 : 0;
+    return avx2_known != 0;
+}
+
+}  // namespace wide_detail
+
+struct avx2_masks {
+    __attribute__((target("avx2"))) static text_masks of(const unsigned char* at) {
+        using namespace wide_detail;
+        bytes32 x0 = load32(at), x1 = load32(at + 32);
+        uint64_t separating = bits_of(separators(x0), separators(x1));
+        uint64_t crs = bits_of(x0 == CARRIAGE_RETURN, x1 == CARRIAGE_RETURN);
+        unsigned char after = at[WIDE_BLOCK];
+        uint64_t next_not_separator =
+            ~(separating & ~crs) >> 1 | uint64_t(!in_separators(after) || after == CARRIAGE_RETURN) << 63;
+        return text_masks{separating, (crs & next_not_separator) == 0};
+    }
+    __attribute__((target("avx2"))) static bool ctrl_z_in(const char* at) {
+        using namespace wide_detail;
+        bytes32 x0 = load32(at), x1 = load32(at + 32);
+        return __builtin_ia32_pmovmskb256((x0 == CTRL_Z) | (x1 == CTRL_Z)) != 0;
+    }
+};
+
+// Runs `loop(masks)`, a loop over blocks, with the masks of the best vector
+// unit there is: with AVX2 the whole loop is compiled for it here.
+template <typename Loop>
+__attribute__((target("avx2"), flatten)) inline auto run_with_avx2(Loop& loop) {
+    return loop(avx2_masks{});
+}
+template <typename Loop>
+inline auto with_block_masks(Loop&& loop) {
+    return wide_detail::has_avx2() ? run_with_avx2(loop) : loop(sse2_masks{});
 }
