@@ -5,6 +5,7 @@
 
 #include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -133,4 +134,9 @@ std::string e2e_case_name::operator()(const testing::TestParamInfo<e2e_case>& in
     std::string name = "line" + std::to_string(info.param.line) + "_";
     for (char c : info.param.what) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
     return name;
+}
+
+void remove_folder_when_passed::TearDown() {
+    std::string folder = root();
+    if (!folder.empty() && testing::UnitTest::GetInstance()->Passed()) std::system(("rm -rf '" + folder + "'").c_str());
 }

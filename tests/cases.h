@@ -36,5 +36,13 @@ struct e2e_case_name {
     std::string operator()(const testing::TestParamInfo<e2e_case>& info) const;
 };
 
+// A batch runner's folder, removed when every test passed and left behind
+// to be looked at when one failed: `root` gives it (empty: nothing ran).
+struct remove_folder_when_passed : testing::Environment {
+    std::string (*root)();
+    explicit remove_folder_when_passed(std::string (*r)()) : root(r) {}
+    void TearDown() override;
+};
+
 // A case is shown by its line and name when a test fails.
 inline void PrintTo(const e2e_case& c, std::ostream* os) { *os << "line " << c.line << ": " << c.what; }

@@ -104,14 +104,8 @@ TEST(DosFullDisk, AShortWriteEndsWithStatusOne) {
 }
 
 // The run's folder stays behind only when a case failed, to be looked at.
-struct clean_up : testing::Environment {
-    void TearDown() override {
-        const dos_run& run = run_all();
-        if (!run.root.empty() && testing::UnitTest::GetInstance()->Passed())
-            std::system(("rm -rf '" + run.root + "'").c_str());
-    }
-};
-testing::Environment* const cleaner = testing::AddGlobalTestEnvironment(new clean_up);
+testing::Environment* const cleaner =
+    testing::AddGlobalTestEnvironment(new remove_folder_when_passed([] { return run_all().root; }));
 
 INSTANTIATE_TEST_SUITE_P(Table, DosCases, testing::ValuesIn(e2e_cases_of(all_dos_cases())), e2e_case_name());
 

@@ -135,13 +135,7 @@ TEST_P(FreedosCases, WriteTheseBytesAndEndWithThisStatus) {
 INSTANTIATE_TEST_SUITE_P(Table, FreedosCases, testing::ValuesIn(e2e_cases_of(all_cases())), e2e_case_name());
 
 // The run's folder stays behind only when a case failed, to be looked at.
-struct clean_up : testing::Environment {
-    void TearDown() override {
-        const freedos_run& run = run_all();
-        if (!run.root.empty() && testing::UnitTest::GetInstance()->Passed())
-            std::system(("rm -rf '" + run.root + "'").c_str());
-    }
-};
-testing::Environment* const cleaner = testing::AddGlobalTestEnvironment(new clean_up);
+testing::Environment* const cleaner =
+    testing::AddGlobalTestEnvironment(new remove_folder_when_passed([] { return run_all().root; }));
 
 }  // namespace

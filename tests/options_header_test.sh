@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
 # The option module's header compiles warning-free as C99 and C11 and as
 # C++11 to C++23, with gcc and clang; in C11, rows whose target does not
-# match their kind fail to compile, as in C++, each for want of a _Generic
-# association.
+# match their kind fail to compile, as in C++ (row_mismatch_test.sh).
 set -euo pipefail
 source=$1
 header=$source/options/options.h
@@ -31,18 +30,7 @@ for compiler in g++ clang++; do
     for standard in c++11 c++14 c++17 c++20 c++2b; do check $compiler $standard "$out/use.cpp"; done
 done
 
-mismatch=$source/tests/consumer_c/mismatch.c
-build() { LC_ALL=C gcc -std=c11 -Wall -Wextra -pedantic -Werror -fsyntax-only -DCASE="$1" "$mismatch" >"$out/log" 2>&1; }
-build 0 || { cat "$out/log"; echo "options header: the matching C table does not compile"; exit 1; }
-for case in 1 2 3 4 5; do
-    if build "$case"; then
-        echo "options header: C case $case compiled"
-        status=1
-    elif ! grep -q "_Generic" "$out/log"; then
-        cat "$out/log"
-        echo "options header: C case $case failed for another reason"
-        status=1
-    fi
-done
-[ $status -eq 0 ] && echo "options header: C99, C11, C++11 to C++23 warning-free; 5 mismatched C rows refused"
-exit $status
+[ $status -eq 0 ] || exit $status
+echo "options header: C99, C11, C++11 to C++23 warning-free"
+# Mismatched C11 rows, each refused for want of a _Generic association.
+bash "$source/tests/row_mismatch_test.sh" gcc "$source/tests/consumer_c/mismatch.c" c11 _Generic
