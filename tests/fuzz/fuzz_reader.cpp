@@ -1,6 +1,7 @@
-// Fuzzes the file list reader: arbitrary bytes as the file list, read in
-// blocks of three, seven or 1000 through the in-memory platform, sometimes
-// with little memory. A file that begins with a UTF-16 mark must be refused;
+// Fuzzes the file list reader and the writer that splits its text:
+// arbitrary bytes as the file list, read in pieces of three, seven or 1000
+// through the in-memory platform, sometimes with little memory, sometimes
+// with no size. A file that begins with a UTF-16 mark must be refused;
 // otherwise the names must be exactly those of an independent split (a
 // UTF-8 mark at the start skipped, text cut at the first Ctrl-Z, carriage
 // returns dropped, names split at white space and zero bytes), in order,
@@ -21,16 +22,18 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1) return 0;
-    // Byte 0: odd values limit memory to 64 to 2048 bytes in all; bit 1
-    // reads and writes through buffers of 1000 bytes, wide enough for the
-    // wide paths, in place of the small ones; of those, bit 2 picks reads
-    // of three bytes, the smallest, over seven.
-    bool limited = data[0] & 1, wide = data[0] & 2;
-    size_t small_read = data[0] & 4 ? 3 : fake::SMALL_READ_BLOCK;
+    // Byte 0: odd values limit memory to 64 to 1056 bytes in all (so that
+    // the text is squeezed, or does not fit); bit 1 reads and writes
+    // through buffers of 1000 bytes, wide enough for the wide paths, in
+    // place of the small ones; bit 2 picks reads of three bytes over seven,
+    // and with wide buffers a list with no size (a pipe's), whose region
+    // grows as it is read.
+    bool limited = data[0] & 1, wide = data[0] & 2, bit2 = data[0] & 4;
+    size_t small_read = bit2 ? 3 : fake::SMALL_READ_BLOCK;
     std::string bytes(reinterpret_cast<const char*>(data + 1), size - 1);
     fake::reset();
     if (limited) fake::memory_room = 64 + (data[0] >> 3) * 32;
-    fake::add_file("objs.lst", bytes);
+    fake::add_file("objs.lst", bytes, fake::NEVER, wide && bit2 ? fake::NO_SIZE : fake::NEVER);
     name_table table{};
     std::vector<char> out_block(wide ? 1000 : fake::SMALL_OUT_BLOCK);
     list_status status = read_file_list("objs.lst", &table, static_cast<uint32_t>(wide ? 1000 : small_read));
