@@ -82,11 +82,18 @@ const wine_run& run_all() {
                 tail.replace(at, 6, windows_path(r.root + "/My Tools"));
             batch += "CD /D " + windows_path(folder) + "\r\n";
             batch += line + " > OUT.TXT 2> ERR.TXT\r\n";
+            // Wine's cmd now and then fails to start a program that is there
+            // (ERRORLEVEL 9009, which the tool never gives): once more, then.
+            batch += "IF ERRORLEVEL 9009 " + line + " > OUT.TXT 2> ERR.TXT\r\n";
             batch += "ECHO %ERRORLEVEL% > RC.TXT\r\n";
         }
         write_file(r.root + "/RUN.BAT", batch);
-        std::string command = "cd '" + r.root + "' && " + wine_env() + "timeout --kill-after=10 300 wine cmd /c " +
-                              "'" + windows_path(r.root + "/RUN.BAT") + "' >wine.log 2>&1";
+        // The prefix is made (or brought up to date) first, and its
+        // background processes are let finish, so that they do not race the
+        // cases.
+        std::string command = "cd '" + r.root + "' && " + wine_env() + "timeout --kill-after=10 120 wine cmd /c exit " +
+                              ">prefix.log 2>&1; " + wine_env() + "timeout 60 wineserver -w; " + wine_env() +
+                              "timeout --kill-after=10 300 wine cmd /c '" + windows_path(r.root + "/RUN.BAT") + "' >wine.log 2>&1";
         int status = std::system(command.c_str());
         int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
         EXPECT_EQ(code, 0) << (code == 124 || code == 137 ? "Wine hung and was ended" : "wine failed") << "; see "
