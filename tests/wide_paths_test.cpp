@@ -1,6 +1,6 @@
-// The reader's and the writer's wide paths (whole 64-byte blocks at a time
-// where the processor has byte vectors) against the plain reading of the
-// rules: generated lists whose names, separators, lone carriage returns and
+// The reader's and the writer's wide paths (the Ctrl-Z search and the
+// split, whole 64-byte blocks at a time where the processor has byte
+// vectors) against the plain reading of the rules: generated lists whose names, separators, lone carriage returns and
 // Ctrl-Zs fall at every place in and across blocks, read and written through
 // buffers large enough for the wide paths and small enough that their edges
 // keep coming.

@@ -56,8 +56,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::abort();
     }
     if (want.empty()) return 0;
-    // Written back as response lines straight from the blocks, a chunk at a
-    // time, they must come out whole.
+    // Split and written back as response lines straight from the text, they
+    // must come out whole.
     text_out out = text_out_on(STDOUT_HANDLE, out_block.data(), static_cast<uint32_t>(out_block.size()));
     write_response(out, table, response_style{false, false});
     out_flush(out);
