@@ -71,9 +71,9 @@ struct region {
     }
 };
 
-// The region's first size: the whole file and one byte more (in which the
-// read that finds the end is made) where the file has a size, a block where
-// it has none; never more than the platform has left.
+// The region's first size: the whole file where it has a size (and a byte
+// more, so that a file that says 0 still has room to be read), a block
+// where it has none; never more than the platform has left.
 uint32_t first_size(int64_t file_size) {
     constexpr uint32_t UNKNOWN = uint32_t(1) << 16;
     uint64_t wanted = file_size < 0 ? UNKNOWN : static_cast<uint64_t>(file_size) + 1;
