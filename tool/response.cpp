@@ -9,13 +9,6 @@
 
 namespace {
 
-// Copies `size` bytes, at most a wide block's, 32 at a time: up to 31
-// bytes past them are read and written too.
-inline void copy_up_to_block(char* to, const void* from, uintptr_t size) {
-    __builtin_memcpy(to, from, WIDE_COPY);
-    if (size > WIDE_COPY) __builtin_memcpy(to + WIDE_COPY, static_cast<const char*>(from) + WIDE_COPY, WIDE_COPY);
-}
-
 // A line's fixed parts, each stored as one chunk: `prefix` is at most a
 // chunk long and `suffix` two bytes less, CR LF following it.
 struct line_parts {
@@ -110,7 +103,7 @@ struct lines {
             // end, or the whole block.
             if (in != 0) {
                 if (ends == 0) {
-                    copy_wide(o, at, WIDE_BLOCK);
+                    copy_up_to_block(o, at, WIDE_BLOCK);
                     o += WIDE_BLOCK;
                     continue;
                 }
