@@ -57,6 +57,9 @@ function(tarnwick_program platform target)
   endif()
   list(TRANSFORM sources PREPEND ${TARNWICK_SOURCE}/)
   add_executable(${target} ${sources})
+  if(${p}_FREESTANDING)
+    target_compile_definitions(${target} PRIVATE ${TARNWICK_TOOL_DEFINITIONS})
+  endif()
   target_compile_options(${target} PRIVATE ${TARNWICK_CORE_FLAGS} ${${p}_COMPILE_FLAGS})
   target_include_directories(${target} PRIVATE ${TARNWICK_SOURCE}/${${p}_WIDE})
   target_link_options(${target} PRIVATE ${${p}_LINK_FLAGS})
@@ -116,7 +119,7 @@ function(tarnwick_cross platform)
   ExternalProject_Add(${platform}_program
     SOURCE_DIR ${PROJECT_SOURCE_DIR}/cmake/cross
     BINARY_DIR ${CMAKE_BINARY_DIR}/${platform}
-    CMAKE_ARGS ${toolchain} -DTARNWICK_PLATFORM=${platform} -DCMAKE_BUILD_TYPE=
+    CMAKE_ARGS ${toolchain} -DTARNWICK_PLATFORM=${platform} -DTARNWICK_VERSION=${TARNWICK_VERSION} -DCMAKE_BUILD_TYPE=
     INSTALL_COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_BINARY_DIR}/${platform}/${${p}_PROGRAM} ${file}
     BUILD_BYPRODUCTS ${file}
     # Its own build knows which of the shared sources changed.

@@ -12,3 +12,6 @@ set(TARNWICK_PROGRAM_SOURCES ${TARNWICK_TOOL_SOURCES} ${TARNWICK_SCANNER_SOURCES
 
 # The code shared between the platforms stays free of exceptions and RTTI.
 set(TARNWICK_CORE_FLAGS -Wall -Wextra -fno-exceptions -fno-rtti)
+# The driver prints the version (TARNWICK_VERSION: the top-level project's,
+# handed to the cross project).
+set(TARNWICK_TOOL_DEFINITIONS TARNWICK_VERSION="${TARNWICK_VERSION}")

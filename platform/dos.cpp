@@ -58,6 +58,26 @@ int64_t sys_file_size(int16_t handle) {
 
 bool sys_is_console(int16_t handle) { return (device_info(handle) & (DEVICE | CONSOLE)) > DEVICE; }
 
+// A handle is an index into the PSP's job file table (its far address at
+// PSP offset 34h), whose bytes name entries of DOS's system file table:
+// two handles on one entry are one open file or device, as `2>&1` or CTTY
+// leave them.
+namespace {
+
+uint8_t open_file_of(int16_t handle) {
+    uint8_t entry;
+    asm("lfsw (0x34), %%bx\n"
+        "    movb %%fs:(%%bx,%%si), %0"
+        : "=q"(entry)
+        : "S"(handle)
+        : "bx");
+    return entry;
+}
+
+}  // namespace
+
+bool sys_same_file(int16_t a, int16_t b) { return open_file_of(a) == open_file_of(b); }
+
 namespace {
 
 char* heap_next = nullptr;

@@ -48,6 +48,12 @@ bool sys_write(int16_t handle, const char* data, uint32_t size) {
 
 bool sys_is_console(int16_t handle) { return isatty(handle) != 0; }
 
+bool sys_same_file(int16_t a, int16_t b) {
+    struct stat first, second;
+    return fstat(a, &first) == 0 && fstat(b, &second) == 0 && first.st_dev == second.st_dev &&
+           first.st_ino == second.st_ino;
+}
+
 uint32_t sys_memory_left() { return UINT32_MAX; }
 
 // Past the first few megabytes, memory comes from large mappings that the

@@ -23,6 +23,9 @@ bool sys_write(int16_t handle, const char* data, uint32_t size);
 // True when the handle is the console (a terminal), which a user reads
 // line by line; false for files, pipes and other devices.
 bool sys_is_console(int16_t handle);
+// True when both handles lead to the same open file, pipe or device
+// (standard error sent where standard output goes, say).
+bool sys_same_file(int16_t a, int16_t b);
 
 // Memory that lives until the process ends; null when that much is not left.
 void* sys_memory(uint32_t size);

@@ -171,6 +171,16 @@ bool sys_is_console(int16_t handle) {
     return GetConsoleMode(handle_of(handle), &mode) != 0;
 }
 
+// A file's volume and index name it whatever handle it is open through. A
+// pipe or a device has none: there only the same handle counts as the same.
+bool sys_same_file(int16_t a, int16_t b) {
+    HANDLE first = handle_of(a), second = handle_of(b);
+    BY_HANDLE_FILE_INFORMATION one, other;
+    if (!GetFileInformationByHandle(first, &one) || !GetFileInformationByHandle(second, &other)) return first == second;
+    return one.dwVolumeSerialNumber == other.dwVolumeSerialNumber && one.nFileIndexHigh == other.nFileIndexHigh &&
+           one.nFileIndexLow == other.nFileIndexLow;
+}
+
 void* sys_memory(uint32_t size) { return HeapAlloc(GetProcessHeap(), 0, size); }
 
 uint32_t sys_memory_left() { return UINT32_MAX; }

@@ -165,9 +165,11 @@ extern "C" __attribute__((used)) void dos_start(uint32_t stack_top) {
     find_program_path();
     int16_t count = split_tail();
     // Reads of up to 32 KB (the list goes straight into names memory), and
-    // output in DOS's own 512-byte blocks.
-    static char out_block[512];
-    int16_t status = tarnwick_main(count, words, tarnwick_buffers{uint32_t(1) << 15, out_block, sizeof out_block, true});
+    // output in DOS's own 512-byte blocks; standard error's block holds any
+    // message but the usage text whole (a tail has at most 126 bytes).
+    static char out_block[512], err_block[256];
+    int16_t status = tarnwick_main(
+        count, words, tarnwick_buffers{uint32_t(1) << 15, out_block, sizeof out_block, err_block, sizeof err_block, true});
     uint16_t ax = static_cast<uint16_t>(0x4C00 | (status & 0xFF)), dx = 0;
     dos(ax, 0, 0, dx);
     for (;;) {

@@ -21,13 +21,17 @@ int main(int argc, char** argv) {
     // the kernel allows an unprivileged one (1 MB), so that the reader at its
     // other end takes several blocks while the next is made (measured: 1 MB
     // blocks were slower into a pipe, 32 KB ones into a file).
-    constexpr uint32_t READ_SIZE = uint32_t(1) << 30, OUT_SIZE = uint32_t(1) << 18, PIPE_SIZE = uint32_t(1) << 20;
-    static char out_block[OUT_SIZE];
+    // Standard error's block holds any message but a very long warning
+    // whole, so that each goes out in one write.
+    constexpr uint32_t READ_SIZE = uint32_t(1) << 30, OUT_SIZE = uint32_t(1) << 18, PIPE_SIZE = uint32_t(1) << 20,
+                       ERR_SIZE = uint32_t(1) << 16;
+    static char out_block[OUT_SIZE], err_block[ERR_SIZE];
     fcntl(STDOUT_FILENO, F_SETPIPE_SZ, static_cast<int>(PIPE_SIZE));
-    // The tool counts words in 16 bits; words past that could never be its
-    // file-list word.
-    int16_t count = argc > INT16_MAX ? INT16_MAX : static_cast<int16_t>(argc);
-    int16_t status = tarnwick_main(count, argv, tarnwick_buffers{READ_SIZE, out_block, OUT_SIZE, false});
+    // The tool counts words in 16 bits; a longer command line is refused
+    // whole rather than seen in part.
+    int16_t count = argc > INT16_MAX ? TOO_MANY_WORDS : static_cast<int16_t>(argc);
+    int16_t status =
+        tarnwick_main(count, argv, tarnwick_buffers{READ_SIZE, out_block, OUT_SIZE, err_block, ERR_SIZE, false});
     // Names memory is never released; the process ends at once, as on DOS.
     _exit(status & 0xFF);
 }

@@ -65,10 +65,10 @@ extern "C" [[noreturn]] void tarnwick_start() {
     const wchar_t* line = GetCommandLineW();
     int length = 0;
     while (line[length] != 0) ++length;
-    // At most one word per two characters of the line, and the tool counts
-    // words in 16 bits.
+    // At most one word per two characters of the line. The tool counts
+    // words in 16 bits: one word more than that shows a line too long.
     int most = length / 2 + 2;
-    if (most > INT16_MAX) most = INT16_MAX;
+    if (most > INT16_MAX + 1) most = INT16_MAX + 1;
     wchar_t* text = static_cast<wchar_t*>(heap_memory((length + most + 1) * sizeof(wchar_t)));
     wchar_t** wide = static_cast<wchar_t**>(heap_memory(most * sizeof(wchar_t*)));
     char** words = static_cast<char**>(heap_memory((most + 1) * sizeof(char*)));
@@ -87,10 +87,14 @@ extern "C" [[noreturn]] void tarnwick_start() {
     // where it can be, and output goes out in 256 KB blocks: system calls
     // then cost next to nothing. The block is taken here rather than as a
     // static array, which the linker would store in the program file.
-    constexpr uint32_t READ_SIZE = uint32_t(1) << 30, OUT_SIZE = uint32_t(1) << 18;
+    // Standard error's block holds any message but a very long warning
+    // whole, so that each goes out in one write.
+    constexpr uint32_t READ_SIZE = uint32_t(1) << 30, OUT_SIZE = uint32_t(1) << 18, ERR_SIZE = uint32_t(1) << 16;
     char* out_block = static_cast<char*>(heap_memory(OUT_SIZE));
+    char* err_block = static_cast<char*>(heap_memory(ERR_SIZE));
     int16_t status = 1;
-    if (words != nullptr && out_block != nullptr)
-        status = tarnwick_main(static_cast<int16_t>(count), words, tarnwick_buffers{READ_SIZE, out_block, OUT_SIZE, true});
+    if (words != nullptr && out_block != nullptr && err_block != nullptr)
+        status = tarnwick_main(count > INT16_MAX ? TOO_MANY_WORDS : static_cast<int16_t>(count), words,
+                               tarnwick_buffers{READ_SIZE, out_block, OUT_SIZE, err_block, ERR_SIZE, true});
     ExitProcess(static_cast<UINT>(status & 0xFF));
 }

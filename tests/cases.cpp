@@ -24,10 +24,22 @@ const char usage_text[] =
     "    -s   Generate Symantec C++ LIB style response file\r\n"
     "\r\nBy default a Borland TLIB style response file is generated.\r\n";
 
+std::string usage_with_line_feeds() {
+    std::string text = usage_text;
+    for (size_t at; (at = text.find('\r')) != std::string::npos;) text.erase(at, 1);
+    return text;
+}
+
 }  // namespace
 
 std::string unescape(const std::string& text) {
     if (text == "@usage") return usage_text;
+    // Standard error's copy of the usage text, after the line that says why.
+    const std::string usage_at_end = "@usage";
+    if (text.size() > usage_at_end.size() && text.compare(text.size() - usage_at_end.size(), usage_at_end.size(), usage_at_end) == 0)
+        return unescape(text.substr(0, text.size() - usage_at_end.size())) + usage_with_line_feeds();
+    for (size_t at = text.find("@version"); at != std::string::npos; at = text.find("@version"))
+        return unescape(text.substr(0, at) + TARNWICK_VERSION + text.substr(at + 8));
     std::string bytes;
     for (size_t i = 0; i < text.size(); ++i) {
         if (text[i] != '\\' || i + 1 == text.size()) {

@@ -54,6 +54,9 @@ TEST(WriteResponse, NamesOfEveryLengthAcrossTheStreamsBlocks) {
     }
 }
 
+// Standard error's block as small as DOS has it.
+constexpr uint32_t ERR_BLOCK = 256;
+
 struct run_result {
     int status;
     std::string out, err;
@@ -67,7 +70,8 @@ run_result run_tool(std::vector<std::string> texts, bool err_crlf = true) {
     for (std::string& t : texts) words.push_back(&t[0]);
     words.push_back(nullptr);
     option_index = 0;
-    tarnwick_buffers buffers{fake::SMALL_READ_BLOCK, fake::out_block, fake::SMALL_OUT_BLOCK, err_crlf};
+    static char err_block[ERR_BLOCK];
+    tarnwick_buffers buffers{fake::SMALL_READ_BLOCK, fake::out_block, fake::SMALL_OUT_BLOCK, err_block, ERR_BLOCK, err_crlf};
     int status = tarnwick_main(static_cast<int16_t>(texts.size()), words.data(), buffers);
     EXPECT_EQ(fake::open_handles(), 0);
     return {status, fake::out, fake::err};
@@ -85,7 +89,8 @@ TEST(TarnwickMain, MessagesAndStatuses) {
     const std::string none;
     for (const driver_case& c : {
              driver_case{"response", {"-m", "a.lst"}, "x y", fake::NEVER, fake::NEVER, "-+x &\r\n-+y &\r\n,,\r\n", none, 0},
-             driver_case{"usage", {"-x", "a.lst"}, "x", fake::NEVER, fake::NEVER, "Usage: tarnwick", none, 1},
+             driver_case{"usage", {"-x", "a.lst"}, "x", fake::NEVER, fake::NEVER, "Usage: tarnwick", "Unknown option -x in -x\r\n", 1},
+             driver_case{"version", {"--version"}, nullptr, fake::NEVER, fake::NEVER, "tarnwick " TARNWICK_VERSION "\r\n", none, 0},
              driver_case{"missing", {"a.lst"}, nullptr, fake::NEVER, fake::NEVER, "Unable to open the file: a.lst\r\n", none, 1},
              driver_case{"read fails", {"a.lst"}, "x y", 2, fake::NEVER, "Unable to read the file: a.lst\r\n", none, 1},
              driver_case{"no memory", {"a.lst"}, "x y", fake::NEVER, 30, "Not enough memory to read the file: a.lst\r\n", none, 1},
@@ -99,6 +104,7 @@ TEST(TarnwickMain, MessagesAndStatuses) {
          }) {
         SCOPED_TRACE(c.what);
         fake::reset();
+        fake::out_is_console = true;  // a message there is seen, and not copied
         if (c.list != nullptr) fake::add_file("a.lst", c.list, c.fail_after);
         fake::memory_room = c.memory_room;
         run_result r = run_tool(c.words);
@@ -133,7 +139,7 @@ TEST(TarnwickMain, AMessageThatCannotBeWrittenGoesToStandardErrorToo) {
     const std::string write_failure = "Unable to write the response file\r\n";
     for (const lost_case& c : {lost_case{{"nosuch.lst"}, false, "Unable to open the file: nosuch.lst\r\n" + write_failure},
                                lost_case{{"a.lst"}, true, "No names in the file: a.lst\r\n" + write_failure},
-                               lost_case{{"-x"}, false, "Usage: tarnwick [-wms] <filelist>\r\n\r\n"}}) {
+                               lost_case{{"-x"}, false, "Unknown option -x in -x\r\nUsage: tarnwick [-wms] <filelist>\r\n\r\n"}}) {
         SCOPED_TRACE(c.words[0]);
         fake::reset();
         if (c.list) fake::add_file("a.lst", " \r\n");
@@ -142,6 +148,28 @@ TEST(TarnwickMain, AMessageThatCannotBeWrittenGoesToStandardErrorToo) {
         EXPECT_EQ(r.status, 1);
         EXPECT_EQ(r.err.substr(0, c.err.size()), c.err);
         EXPECT_EQ(r.err.substr(r.err.size() - write_failure.size()), write_failure) << "the write failure comes last";
+    }
+}
+
+// A message in place of the response reaches standard error too, in one
+// write, where standard output is neither the console nor standard error's
+// own file; a text that was asked for (the version) is no failure to copy.
+TEST(TarnwickMain, AMessageGoesToStandardErrorWhereNoOneWouldSeeIt) {
+    const std::string missing = "Unable to open the file: a.lst\r\n";
+    struct copy_case {
+        bool console, same_file;
+        std::vector<std::string> words;
+        std::string err;
+    };
+    for (const copy_case& c : {copy_case{false, false, {"a.lst"}, missing}, copy_case{true, false, {"a.lst"}, ""},
+                               copy_case{false, true, {"a.lst"}, ""}, copy_case{false, false, {"--version"}, ""}}) {
+        SCOPED_TRACE(c.words[0] + (c.console ? ", console" : "") + (c.same_file ? ", one file" : ""));
+        fake::reset();
+        fake::out_is_console = c.console;
+        fake::err_is_out = c.same_file;
+        run_result r = run_tool(c.words);
+        EXPECT_EQ(r.err, c.err);
+        EXPECT_EQ(fake::err_writes, c.err.empty() ? 0u : 1u) << "one write a message";
     }
 }
 

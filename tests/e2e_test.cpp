@@ -27,7 +27,7 @@ TEST_P(HostCases, WriteTheseBytesAndEndWithThisStatus) {
     program_result r = run_program(TARNWICK_PROGRAM, words, folder, options);
     EXPECT_EQ(shown(r.out), shown(in_case_folder(c.output, folder)));
     EXPECT_EQ(r.status, c.status);
-    EXPECT_EQ(shown(r.err), shown(c.err)) << "standard error";
+    EXPECT_EQ(shown(r.err), shown(in_case_folder(c.err, folder))) << "standard error";
     std::system(("rm -rf '" + folder + "'").c_str());
 }
 

@@ -12,8 +12,8 @@ namespace fake {
 
 char out_block[SMALL_OUT_BLOCK];
 std::string out, err;
-bool out_is_console = false, out_discarded = false;
-size_t out_room = NEVER, out_writes = 0, memory_room = NEVER, read_piece = NEVER;
+bool out_is_console = false, out_discarded = false, err_is_out = false;
+size_t out_room = NEVER, out_writes = 0, err_writes = 0, memory_room = NEVER, read_piece = NEVER;
 
 namespace {
 struct file {
@@ -44,9 +44,9 @@ void reset() {
     memory_used = 0;
     out.clear();
     err.clear();
-    out_is_console = out_discarded = false;
+    out_is_console = out_discarded = err_is_out = false;
     out_room = memory_room = read_piece = NEVER;
-    out_writes = 0;
+    out_writes = err_writes = 0;
 }
 
 release_at_exit::~release_at_exit() { reset(); }
@@ -87,6 +87,7 @@ int64_t sys_file_size(int16_t handle) {
 
 bool sys_write(int16_t handle, const char* data, uint32_t size) {
     if (handle == STDERR_HANDLE) {
+        ++err_writes;
         err.append(data, size);
         return true;
     }
@@ -98,6 +99,8 @@ bool sys_write(int16_t handle, const char* data, uint32_t size) {
 }
 
 bool sys_is_console(int16_t handle) { return handle == STDOUT_HANDLE && out_is_console; }
+
+bool sys_same_file(int16_t a, int16_t b) { return a == b || err_is_out; }
 
 uint32_t sys_memory_left() {
     if (memory_room == NEVER) return UINT32_MAX;

@@ -22,9 +22,11 @@ int open_handles();
 
 extern std::string out, err;  // what reached standard output and error
 extern bool out_is_console;
+extern bool err_is_out;  // standard error goes where standard output goes
 extern bool out_discarded;  // writes succeed and keep nothing
 extern size_t out_room;  // writes beyond this many bytes fail
 extern size_t out_writes;  // write calls to standard output
+extern size_t err_writes;  // and to standard error
 extern size_t memory_room;  // sys_memory fails beyond this many bytes in all; new memory holds FF FE FF FE ...
 extern size_t read_piece;  // a read returns at most this many bytes
 

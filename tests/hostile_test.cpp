@@ -89,8 +89,9 @@ TEST_F(Hostile, UnreadableFile) {
 
 TEST_F(Hostile, FullDevice) {
     // A response of one line, one of several lines; and messages in its
-    // place, which then go to standard error too, so that the reason for no
-    // response is not lost behind the write failure.
+    // place, which go to standard error too (once: standard output is no
+    // console), so that the reason for no response is not lost behind the
+    // write failure.
     struct full_case {
         const char* list;
         std::vector<std::string> words;
@@ -101,7 +102,7 @@ TEST_F(Hostile, FullDevice) {
     const std::string failure = "Unable to write the response file\n";
     for (const full_case& c : {full_case{"a.obj", {"objs.lst"}, ""}, full_case{"a.obj\r\nb.obj\r\n", {"objs.lst"}, ""},
                                full_case{"a.obj", {"nosuch.lst"}, "Unable to open the file: nosuch.lst\n"},
-                               full_case{"", {}, "Usage: tarnwick [-wms] <filelist>\n\nwhere"}}) {
+                               full_case{"", {}, "No file list named\nUsage: tarnwick [-wms] <filelist>\n\nwhere"}}) {
         program_result r = run(c.list, c.words, to_full);
         EXPECT_EQ(r.status, 1) << c.list;
         EXPECT_EQ(r.err.substr(0, c.err_first.size()), c.err_first);
@@ -146,6 +147,73 @@ TEST_F(Hostile, MemoryRunningOut) {
     program_result r = run(list, {"objs.lst"}, small);
     EXPECT_EQ(r.out, "Not enough memory to read the file: objs.lst\r\n");
     EXPECT_EQ(r.status, 1);
+}
+
+// What reaches a person when a run fails, as a shell redirects it: the
+// message stays on standard output (scripts read it there), and goes to
+// standard error as well unless that is the same file, or standard output
+// is the terminal, where the person sees it already.
+TEST_F(Hostile, AFailureReachesAPersonOnce) {
+    write_file(folder + "/objs.lst", "a.obj\r\n");
+    const std::string tool = TARNWICK_PROGRAM, missing = "Unable to open the file: nosuch.lst";
+    const std::string usage = unescape("@usage"), usage_lf = unescape("\\n@usage").substr(1);
+    struct shell_case {
+        std::string command, out_txt, screen;
+    };
+    for (const shell_case& c : {
+             shell_case{tool + " nosuch.lst > out.txt", missing + "\r\n", missing + "\n"},
+             shell_case{tool + " nosuch.lst > out.txt 2>&1", missing + "\r\n", ""},
+             shell_case{tool + " -mx objs.lst > out.txt", usage, "Unknown option -x in -mx\n" + usage_lf},
+             shell_case{tool + " -mx objs.lst > out.txt 2>&1", "Unknown option -x in -mx\n" + usage, ""},
+             shell_case{tool + " -m > out.txt", usage, "No file list named\n" + usage_lf},
+         }) {
+        program_result r = run_program("/bin/sh", {"-c", c.command}, folder);
+        EXPECT_EQ(r.status, 1) << c.command;
+        EXPECT_EQ(shown(read_file(folder + "/out.txt")), shown(c.out_txt)) << c.command;
+        EXPECT_EQ(shown(r.err), shown(c.screen)) << c.command;
+    }
+    // At a terminal (script gives the program one), standard output is seen:
+    // the message shows once.
+    if (std::system("command -v script > /dev/null") != 0) GTEST_SKIP() << "script is not installed (Debian: bsdutils)";
+    program_result r = run_program("/usr/bin/script", {"-qec", tool + " nosuch.lst", "/dev/null"}, folder);
+    size_t first = r.out.find(missing);
+    EXPECT_NE(first, std::string::npos) << shown(r.out);
+    EXPECT_EQ(r.out.find(missing, first + 1), std::string::npos) << shown(r.out);
+}
+
+// A warning goes to standard error whole, before the first response byte,
+// however the two streams are joined.
+TEST_F(Hostile, AWarningGoesOutWholeBeforeTheResponse) {
+    write_file(folder + "/objs.lst", "a.obj\r\nb.obj\r\n");
+    std::string words, warning = "Ignored after the file list:";
+    for (int i = 0; i < 40; ++i) {
+        std::string word = "word0" + std::string(i < 10 ? "0" : "") + std::to_string(i);
+        words += " " + word;
+        warning += " " + word;
+    }
+    program_result r = run_program("/bin/sh", {"-c", std::string(TARNWICK_PROGRAM) + " objs.lst" + words + " > both.txt 2>&1"}, folder);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(shown(read_file(folder + "/both.txt")), shown(warning + "\n-+a.obj &\r\n-+b.obj\r\n"));
+}
+
+// The word count is 16-bit: a longer command line is refused whole, rather
+// than read in part.
+TEST_F(Hostile, MoreWordsThanSixteenBitsCount) {
+    write_file(folder + "/objs.lst", "a.obj\r\n");
+    for (int count : {32766, 40000}) {
+        std::vector<std::string> words(count, "-m");
+        words.back() = "objs.lst";
+        program_result r = run_program(TARNWICK_PROGRAM, words, folder);
+        const std::string usage_lf = unescape("\\n@usage").substr(1);
+        if (count == 32766) {
+            EXPECT_EQ(r.status, 0) << "32,767 words with the program's own";
+            EXPECT_EQ(r.out, "-+a.obj &\r\n,,\r\n");
+        } else {
+            EXPECT_EQ(r.status, 1);
+            EXPECT_EQ(r.out, unescape("@usage"));
+            EXPECT_EQ(shown(r.err), shown("More than 32767 words on the command line\n" + usage_lf));
+        }
+    }
 }
 
 }  // namespace

@@ -114,7 +114,8 @@ TEST_P(WindowsCases, WriteTheseBytesAndEndWithThisStatus) {
     ASSERT_LT(index, run.cases.size());
     std::string folder = run.root + "/" + batch_folder(index);
     EXPECT_EQ(shown(read_file(folder + "/OUT.TXT")), shown(in_case_folder(c.output, windows_path(folder))));
-    EXPECT_EQ(shown(read_file(folder + "/ERR.TXT")), shown(with_crlf(c.err))) << "standard error";
+    EXPECT_EQ(shown(read_file(folder + "/ERR.TXT")), shown(with_crlf(in_case_folder(c.err, windows_path(folder)))))
+        << "standard error";
     std::string status = read_file(folder + "/RC.TXT");
     ASSERT_FALSE(status.empty()) << "the case did not run";
     EXPECT_EQ(std::atoi(status.c_str()), c.status);

@@ -3,17 +3,24 @@
 #include <stdint.h>
 
 // What the start-up sizes for its platform: the most bytes one read of the
-// file list asks for (at least 1), and standard output's buffer, which it
-// owns (at least TEXT_OUT_MIN_BLOCK bytes).
+// file list asks for (at least 1), and the buffers of standard output and
+// standard error, which it owns (each at least TEXT_OUT_MIN_BLOCK bytes; a
+// message to standard error goes out in one write where its block holds it).
 struct tarnwick_buffers {
     uint32_t read_size;
     char* out_block;
     uint32_t out_size;
+    char* err_block;
+    uint32_t err_size;
     // Standard error's line ends: CR LF as on DOS, or a plain line feed
     // where the system's own messages end so (Linux). Standard output is
     // the response file and always takes CR LF.
     bool err_crlf;
 };
+
+// The word count a start-up passes when the command line holds more words
+// than 16 bits count: the run is refused, as no word past them can be seen.
+constexpr int16_t TOO_MANY_WORDS = -1;
 
 // Runs the tool on the command-line words (word 0, the program's path, is
 // not used): prints the response file or a message, writes standard output
