@@ -3,6 +3,7 @@
 // image is one 64 KB segment: code and data from 0x100, then the zeroed
 // bss, then names memory, with the stack at the top.
 #include "../platform/dos_call.h"
+#include "../io/text_out.h"
 #include "../tool/tarnwick.h"
 
 extern "C" char __bss_start[], _end[];
@@ -64,7 +65,18 @@ asm(".section .text.com_entry,\"ax\"\n"
     "    .ascii \"TARNWICK needs an 80386 or later processor.\\r\\n$\"\n"
     ".Lno_room_text:\n"
     "    .ascii \"Not enough memory to run TARNWICK.\\r\\n$\"\n"
+    // DOS's critical-error handler (int 24h) for this run: Fail (AL = 3), so
+    // that a disk error comes back to the program as a failed call rather
+    // than as "Abort, Retry, Ignore, Fail?", which waits for a key, and whose
+    // Abort ends the program with ERRORLEVEL 0. DOS puts back the vector
+    // saved in the PSP when the program ends.
+    ".Lfail_call:\n"
+    "    movb $3, %al\n"
+    "    iret\n"
     ".Lcpu_ok:\n"
+    "    movw $0x2524, %ax\n"
+    "    movw $.Lfail_call, %dx\n"
+    "    int $0x21\n"
     "    movzwl %sp, %esp\n"
     "    movw (2), %ax\n"
     "    movw %cs, %bx\n"
@@ -165,9 +177,11 @@ extern "C" __attribute__((used)) void dos_start(uint32_t stack_top) {
     find_program_path();
     int16_t count = split_tail();
     // Reads of up to 32 KB (the list goes straight into names memory), and
-    // output in DOS's own 512-byte blocks; standard error's block holds any
-    // message but the usage text whole (a tail has at most 126 bytes).
-    static char out_block[512], err_block[256];
+    // output in DOS's own 512-byte blocks; standard error's block is the
+    // smallest, on the stack, as each byte of the segment not taken is names
+    // memory.
+    static char out_block[512];
+    char err_block[TEXT_OUT_MIN_BLOCK];
     int16_t status = tarnwick_main(
         count, words, tarnwick_buffers{uint32_t(1) << 15, out_block, sizeof out_block, err_block, sizeof err_block, true});
     uint16_t ax = static_cast<uint16_t>(0x4C00 | (status & 0xFF)), dx = 0;

@@ -48,7 +48,7 @@ e2e_case generated(const std::string& what, const std::string& list, const std::
 }
 
 dos_case fits(const std::string& what, const std::vector<std::string>& names) {
-    return {generated(what, list_of(names), reference_response(names), 0), 0, false};
+    return {generated(what, list_of(names), reference_response(names), 0), 0, 0};
 }
 
 }  // namespace
@@ -59,27 +59,47 @@ constexpr size_t PROMISED_ROOM = 56610;
 
 std::vector<dos_case> dos_cases(const dos_runner& runner) {
     std::vector<dos_case> all;
-    for (const e2e_case& c : cases_for(CASES_FILE, runner.tags)) all.push_back({c, 0, false});
+    for (const e2e_case& c : cases_for(CASES_FILE, runner.tags)) all.push_back({c, 0, 0});
     std::vector<std::string> two_thousand = numbered_names("m", 2000), hundred = numbered_names("m", 100);
     const std::string no_memory = "Not enough memory to read the file: objs.lst\r\n";
     all.push_back(fits("the segment holds 3,330 names of 16 bytes", sixteen_byte_names(3330)));
     for (int count : {1, 2, 3, 5, 40})
         all.push_back(fits("the promised room in " + std::to_string(count) + " names", names_filling(count, PROMISED_ROOM)));
     all.push_back(fits("two thousand names", two_thousand));
-    all.push_back({generated("names beyond the program's memory", list_of(numbered_names("module", 9000)), no_memory, 1), 0, false});
-    all.push_back({generated("one name beyond the program's memory", std::string(60000, 'n'), no_memory, 1), 0, false});
+    // Separators take no room, however long their runs: squeezing goes on
+    // across passes without a byte for each.
+    std::vector<std::string> one_long{std::string(PROMISED_ROOM - 1, 'n')}, sixteens = sixteen_byte_names(3330);
+    std::string crlf_lines;
+    for (int i = 0; i < 182902; ++i) crlf_lines += "\r\n";
+    struct long_run {
+        const char* what;
+        std::vector<std::string> names;
+        std::string separators;
+    };
+    for (const long_run& run : {long_run{"one name of the whole room, then blanks", one_long, std::string(365941, ' ')},
+                                long_run{"3,330 names, then empty lines", sixteens, crlf_lines},
+                                long_run{"3,330 names, then zero bytes", sixteens, std::string(365802, '\0')}})
+        all.push_back({generated(run.what, list_of(run.names) + run.separators, reference_response(run.names), 0), 0, 0});
+    all.push_back({generated("names beyond the program's memory", list_of(numbered_names("module", 9000)), no_memory, 1), 0, 0});
+    all.push_back({generated("one name beyond the program's memory", std::string(60000, 'n'), no_memory, 1), 0, 0});
     // A list whose directory entry says more bytes than its cluster chain
     // holds: DOS ends the read early and reports no error.
-    if (runner.cuts_chains)
+    // A chain whose next cluster is marked bad: DOS's critical error, which
+    // the program answers Fail, so that the read fails.
+    if (runner.cuts_chains) {
         all.push_back({generated("a cluster chain cut short", list_of(numbered_names("module", 300)),
-                                 "Unable to read the file: objs.lst\r\n", 1), 0, true});
+                                 "Unable to read the file: objs.lst\r\n", 1), 0, 0xFFFF});
+        all.push_back({generated("a bad cluster in the chain", list_of(numbered_names("module", 300)),
+                                 "Unable to read the file: objs.lst\r\n", 1), 0, 0xFFF7});
+    }
     if (runner.holds_memory) {
         // DOS here has 632 KB free, so LOADFIX -608 leaves the program a 24 KB
-        // block and LOADFIX -628 one too small for it to run at all.
-        all.push_back({generated("a 24 KB block holds a hundred names", list_of(hundred), reference_response(hundred), 0), 608, false});
-        all.push_back({generated("a 24 KB block does not hold two thousand", list_of(two_thousand), no_memory, 1), 608, false});
-        all.push_back({generated("a 4 KB block is too small to run in", list_of(hundred), "Not enough memory to run TARNWICK.\r\n", 1),
-                       628, false});
+        // block and LOADFIX -626 one that loads it but is too small for it
+        // to run in.
+        all.push_back({generated("a 24 KB block holds a hundred names", list_of(hundred), reference_response(hundred), 0), 608, 0});
+        all.push_back({generated("a 24 KB block does not hold two thousand", list_of(two_thousand), no_memory, 1), 608, 0});
+        all.push_back({generated("a 6 KB block is too small to run in", list_of(hundred), "Not enough memory to run TARNWICK.\r\n", 1),
+                       626, 0});
     }
     return all;
 }

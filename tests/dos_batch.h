@@ -18,11 +18,12 @@ struct dos_runner {
 
 // A case as the batch runs it, with the memory below the program that
 // LOADFIX holds while it runs (in KB; 0 for none), so that little is left,
-// and whether the list's cluster chain is to be cut after its first cluster.
+// and the FAT entry to write for the list's first cluster (0 for none):
+// FFFFh ends its chain there, FFF7h marks the next cluster bad.
 struct dos_case {
     e2e_case c;
     int held_kb;
-    bool cut_chain;
+    unsigned first_cluster_entry;
 };
 
 // Every case that the runner runs: the table's rows for its tags, then the

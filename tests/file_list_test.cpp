@@ -181,6 +181,27 @@ TEST(ReadFileList, NamesOfAnyLengthsFitTheMemoryLeft) {
     }
 }
 
+// Separators never take room that names need, however long their runs and
+// however many passes of squeezing they cross: names that fit alone fit
+// among any separators.
+TEST(ReadFileList, LongSeparatorRunsTakeNoRoom) {
+    const std::string names = "first.obj\r\nsecond.obj";
+    for (const std::string& separators : {std::string(20000, ' '), std::string(20000, '\0'), std::string(5000, '\r') + "\n\r\n\r\n"}) {
+        for (bool sized : {true, false}) {
+            SCOPED_TRACE(testing::PrintToString(separators.substr(0, 4)) + (sized ? ", a file" : ", a pipe"));
+            fake::reset();
+            // Room for the names, each with one byte after it, and two bytes
+            // to spare, after the region's slack.
+            fake::memory_room = NAME_TEXT_SLACK + names.size() + 2;
+            fake::add_file("objs.lst", names.substr(0, 11) + separators + names.substr(11) + separators, fake::NEVER,
+                           sized ? fake::NEVER : fake::NO_SIZE);
+            name_table table{};
+            ASSERT_EQ(read_small("objs.lst", &table, 64), LIST_READ);
+            EXPECT_EQ(names_of(table), (std::vector<std::string>{"first.obj", "second.obj"}));
+        }
+    }
+}
+
 // A plain file whose reads end before its size says (DOS does this where a
 // cluster chain is cut short) was not read whole.
 TEST(ReadFileList, ReadsThatEndShortOfTheFilesSizeFail) {

@@ -52,9 +52,10 @@ int shell(const std::string& command) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-// Ends the list's cluster chain after its first cluster, in every FAT of
-// the partition, while its directory entry keeps the whole size.
-bool cut_chain(const std::string& image_path, const std::string& dos_path) {
+// Writes `entry` for the list's first cluster in every FAT of the partition
+// (FFFFh: the chain ends there, while the directory entry keeps the whole
+// size; FFF7h: the next cluster is bad).
+bool set_first_cluster(const std::string& image_path, const std::string& dos_path, unsigned entry) {
     std::string listing = make_temp_folder() + "/chain.txt";
     if (shell("MTOOLS_SKIP_CHECK=1 mshowfat -i '" + image_path + PARTITION + "' '::" + dos_path + "' > '" + listing + "'") != 0)
         return false;
@@ -68,7 +69,8 @@ bool cut_chain(const std::string& image_path, const std::string& dos_path) {
     size_t reserved = word(boot + 14), fats = static_cast<unsigned char>(image[boot + 16]), fat_sectors = word(boot + 22);
     for (size_t f = 0; f < fats; ++f) {
         size_t at = boot + (reserved + f * fat_sectors) * 512 + 2 * cluster;
-        image[at] = image[at + 1] = '\xFF';
+        image[at] = static_cast<char>(entry & 0xFF);
+        image[at + 1] = static_cast<char>(entry >> 8);
     }
     write_file(image_path, image);
     return true;
@@ -111,7 +113,9 @@ const freedos_run& run_all() {
                           "mcopy -s -i " + image + " disk/* ::") == 0;
         EXPECT_TRUE(made) << "the disks could not be made";
         for (size_t i = 0; made && i < all_cases().size(); ++i)
-            if (all_cases()[i].cut_chain) EXPECT_TRUE(cut_chain(r.root + "/disk.img", "/" + batch_folder(i) + "/objs.lst"));
+            if (all_cases()[i].first_cluster_entry != 0)
+                EXPECT_TRUE(set_first_cluster(r.root + "/disk.img", "/" + batch_folder(i) + "/objs.lst",
+                                              all_cases()[i].first_cluster_entry));
         int code = shell("cd '" + r.root + "' && timeout -s KILL 120 qemu-system-i386 -display none -no-reboot " +
                          "-drive file=boot.img,format=raw,if=floppy -drive file=disk.img,format=raw,if=ide -boot a " +
                          "-serial file:console.txt -device isa-debug-exit,iobase=0xf4,iosize=0x04 >qemu.log 2>&1");
@@ -133,6 +137,18 @@ TEST_P(FreedosCases, WriteTheseBytesAndEndWithThisStatus) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, FreedosCases, testing::ValuesIn(e2e_cases_of(all_cases())), e2e_case_name());
+
+// Standard output goes to a file in every case, so standard error, the
+// console (sent to COM1, a file here), gets each failure's message too,
+// and why a command line was refused.
+TEST(FreedosConsole, FailuresReachTheConsole) {
+    const freedos_run& run = run_all();
+    if (!run.skipped.empty()) GTEST_SKIP() << run.skipped;
+    std::string console = read_file(run.root + "/console.txt");
+    for (const char* line : {"Unable to open the file: nosuch.lst\r\n", "Unknown option -x in -mx\r\nUsage: tarnwick",
+                             "No names in the file: PRN\r\n", "Unable to read the file: objs.lst\r\n"})
+        EXPECT_NE(console.find(line), std::string::npos) << line;
+}
 
 // The run's folder stays behind only when a case failed, to be looked at.
 testing::Environment* const cleaner =

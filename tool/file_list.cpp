@@ -20,9 +20,8 @@ int16_t byte_order_mark(const unsigned char* bytes, uint32_t count) {
     return first == 0xBFBBEF ? 3 : 0;
 }
 
-char* squeeze_text(char* from, char* to) {
+char* squeeze_text(char* from, char* to, bool after_separator) {
     char* kept = from;
-    bool after_separator = false;
     for (const char* at = from; at < to; ++at) {
         byte_class kind = class_of(static_cast<unsigned char>(*at));
         if (kind == NAME_BYTE) {
@@ -113,7 +112,10 @@ list_status read_file_list(const char* path, name_table* file_names, uint32_t re
                 larger.used = r.used;
                 r = larger;
             } else if (marked) {
-                r.used = static_cast<uint32_t>(squeeze_text(r.start + squeezed, r.start + r.used) - r.start);
+                // A run of separators that goes on from the last pass adds
+                // no byte: separators never take the room names need.
+                bool after_separator = squeezed == text || r.start[squeezed - 1] == '\0';
+                r.used = static_cast<uint32_t>(squeeze_text(r.start + squeezed, r.start + r.used, after_separator) - r.start);
                 squeezed = searched = r.used;
             }
             if (r.used == r.size) {

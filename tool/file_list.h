@@ -52,9 +52,10 @@ constexpr int16_t MARK_UTF16 = -1;
 int16_t byte_order_mark(const unsigned char* bytes, uint32_t count);
 
 // Squeezes the text [from, to) in place by the file list's rules: carriage
-// returns dropped, each run of separators made one zero byte, name bytes
+// returns dropped, each run of separators made one zero byte (none where
+// `after_separator` says the text before `from` ended in one), name bytes
 // kept in order. Returns the new end; the text splits into the same names.
-char* squeeze_text(char* from, char* to);
+char* squeeze_text(char* from, char* to, bool after_separator = false);
 
 // Sizes a larger region for a text of `used` bytes: twice as large, and
 // never more than a 32-bit request can carry with the slack. Returns 0 when

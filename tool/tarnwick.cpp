@@ -140,19 +140,14 @@ int16_t tarnwick_main(int16_t word_count, char* words[], const tarnwick_buffers&
     message m = run(out, err, word_count, words, buffers);
     out_flush(err);
     print_message(out, m);
-    // A message that goes into a file (a makefile's `tarnwick objs.lst >
-    // objs.rsp`) would reach no one: standard error gets it too, unless it
-    // is that same file. A text asked for (the version) is no failure.
-    bool copied = m.status != 0 && !out.console && !sys_same_file(STDOUT_HANDLE, STDERR_HANDLE);
-    if (copied) print_message(err, m);
+    // A response that did not reach its file must not look like a success,
+    // and a message that did not reach it must not be lost. A message that
+    // went into a file (a makefile's `tarnwick objs.lst > objs.rsp`) would
+    // reach no one either: standard error gets it too, unless it is that
+    // same file. A text asked for (the version) is no failure.
+    bool written = out_flush(out);
+    if (!written || (m.status != 0 && !out.console && !sys_same_file(STDOUT_HANDLE, STDERR_HANDLE))) print_message(err, m);
+    if (!written) out_text(err, "Unable to write the response file\n");
     out_flush(err);
-    // A response that did not reach its file must not look like a success;
-    // a message that did not reach it must not be lost.
-    if (!out_flush(out)) {
-        if (!copied) print_message(err, m);
-        out_text(err, "Unable to write the response file\n");
-        m.status = 1;
-    }
-    out_flush(err);
-    return m.status;
+    return written ? m.status : 1;
 }

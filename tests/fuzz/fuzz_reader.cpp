@@ -6,6 +6,7 @@
 // UTF-8 mark at the start skipped, text cut at the first Ctrl-Z, carriage
 // returns dropped, names split at white space and zero bytes), in order,
 // none lost, none cut; and written back as lines, they must come out whole.
+// With little memory, a list is refused only where its names do not fit.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -38,8 +39,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<char> out_block(wide ? 1000 : fake::SMALL_OUT_BLOCK);
     list_status status = read_file_list("objs.lst", &table, static_cast<uint32_t>(wide ? 1000 : small_read));
     if (fake::open_handles() != 0 || !fake::out.empty()) std::abort();
-    if (status == LIST_NO_MEMORY && limited) return 0;
     bool utf16 = reference_is_utf16(bytes);
+    if (status == LIST_NO_MEMORY && limited) {
+        // Refused for memory: only where the names (each with a byte after
+        // it, after any UTF-8 mark) would not have fitted the one region
+        // that memory allows, whatever separators stand around them.
+        size_t needed = bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+        for (const std::string& name : reference_split(bytes)) needed += name.size() + 1;
+        size_t region = fake::memory_room > NAME_TEXT_SLACK ? fake::memory_room - NAME_TEXT_SLACK : 0;
+        if (!utf16 && needed < region) {
+            std::fprintf(stderr, "not enough memory for %zu bytes of names in a region of %zu\n", needed, region);
+            std::abort();
+        }
+        return 0;
+    }
     if (utf16 != (status == LIST_UTF16)) {
         std::fprintf(stderr, "status %d for a file %s a UTF-16 mark\n", status, utf16 ? "with" : "without");
         std::abort();
