@@ -93,6 +93,10 @@ void dos_give_memory(char* from, char* to) {
 // Kept a multiple of 4, as sys_memory rounds sizes up to one.
 uint32_t sys_memory_left() { return static_cast<uint32_t>(heap_limit - heap_next) & ~uint32_t(3); }
 
+// The reader's region takes what the file needs or all that is left, so it
+// never has to grow.
+void* sys_memory_grow(void*, uint32_t, uint32_t) { return nullptr; }
+
 void* sys_memory(uint32_t size) {
     uint32_t room = static_cast<uint32_t>(heap_limit - heap_next);
     if (size > room) return nullptr;  // tested first: rounding up could wrap

@@ -1,5 +1,6 @@
 // The platform layer on Linux: POSIX calls underneath.
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -39,6 +40,13 @@ bool sys_write(int16_t handle, const char* data, uint32_t size) {
     while (size > 0) {
         ssize_t count = write(handle, data, size);
         if (count < 0 && errno == EINTR) continue;
+        // A descriptor left non-blocking by another program (a pipe or a
+        // terminal shared with it): wait for room, then go on.
+        if (count < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            pollfd room{handle, POLLOUT, 0};
+            if (poll(&room, 1, -1) < 0 && errno != EINTR) return false;
+            continue;
+        }
         if (count <= 0) return false;
         data += count;
         size -= static_cast<uint32_t>(count);
@@ -56,27 +64,36 @@ bool sys_same_file(int16_t a, int16_t b) {
 
 uint32_t sys_memory_left() { return UINT32_MAX; }
 
-// Past the first few megabytes, memory comes from large mappings that the
-// kernel may back with huge pages: a long file list then costs a few page
-// faults instead of thousands, while a short one stays small.
-void* sys_memory(uint32_t size) {
-    constexpr size_t SMALL = size_t(2) << 20, REGION = size_t(32) << 20, ALIGN = 16;
-    static size_t given = 0;
-    static char* next = nullptr;
-    static size_t left = 0;
-    size_t want = (size + ALIGN - 1) & ~(ALIGN - 1);
-    given += want;
-    if (given <= SMALL) return std::malloc(size);
-    if (want > left) {
-        size_t region = want > REGION ? want : REGION;
-        void* mapped = mmap(nullptr, region, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        if (mapped == MAP_FAILED) return std::malloc(size);
-        madvise(mapped, region, MADV_HUGEPAGE);
-        next = static_cast<char*>(mapped);
-        left = region;
+// Blocks of a few megabytes and more are mappings of their own, which the
+// kernel may back with huge pages (a long file list then costs a few page
+// faults instead of thousands) and can grow by moving page tables, not
+// bytes, so that a list read from a pipe never stands in memory twice.
+namespace {
+
+constexpr uint32_t MAPPED = uint32_t(2) << 20;
+
+void* map(size_t size) {
+    void* mapped = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED) return nullptr;
+    madvise(mapped, size, MADV_HUGEPAGE);
+    return mapped;
+}
+
+}  // namespace
+
+void* sys_memory(uint32_t size) { return size < MAPPED ? std::malloc(size) : map(size); }
+
+void* sys_memory_grow(void* block, uint32_t size, uint32_t new_size) {
+    if (size >= MAPPED) {
+        void* moved = mremap(block, size, new_size, MREMAP_MAYMOVE);
+        if (moved == MAP_FAILED) return nullptr;
+        madvise(moved, new_size, MADV_HUGEPAGE);
+        return moved;
     }
-    void* block = next;
-    next += want;
-    left -= want;
-    return block;
+    if (new_size < MAPPED) return std::realloc(block, new_size);
+    void* mapped = map(new_size);
+    if (mapped == nullptr) return nullptr;
+    __builtin_memcpy(mapped, block, size);
+    std::free(block);
+    return mapped;
 }

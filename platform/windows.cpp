@@ -183,4 +183,8 @@ bool sys_same_file(int16_t a, int16_t b) {
 
 void* sys_memory(uint32_t size) { return HeapAlloc(GetProcessHeap(), 0, size); }
 
+// The heap moves a block that cannot grow where it is, and gives the old
+// place back.
+void* sys_memory_grow(void* block, uint32_t, uint32_t new_size) { return HeapReAlloc(GetProcessHeap(), 0, block, new_size); }
+
 uint32_t sys_memory_left() { return UINT32_MAX; }

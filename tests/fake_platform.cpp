@@ -108,6 +108,17 @@ uint32_t sys_memory_left() {
     return left < UINT32_MAX ? static_cast<uint32_t>(left) : UINT32_MAX;
 }
 
+// Always moved, so that a reader that kept a pointer into the old place
+// shows; the old place is given back (and poisoned) at once.
+void* sys_memory_grow(void* block, uint32_t size, uint32_t new_size) {
+    char* moved = static_cast<char*>(sys_memory(new_size));
+    if (moved == nullptr) return nullptr;
+    __builtin_memcpy(moved, block, size);
+    for (uint32_t i = 0; i < size; ++i) static_cast<char*>(block)[i] = '\xEE';
+    memory_used -= size;
+    return moved;
+}
+
 void* sys_memory(uint32_t size) {
     if (memory_room != NEVER && memory_used + size > memory_room) return nullptr;
     memory_used += size;

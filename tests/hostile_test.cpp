@@ -4,6 +4,8 @@
 
 #include <unistd.h>
 
+#include <csignal>
+
 #include <random>
 #include <string>
 
@@ -216,4 +218,64 @@ TEST_F(Hostile, MoreWordsThanSixteenBitsCount) {
     }
 }
 
+// A list read from a pipe grows its region without standing in memory
+// twice: the most held at once is the list and a few MB.
+TEST_F(Hostile, APipedListIsHeldOnce) {
+#ifdef TARNWICK_SANITIZED
+    GTEST_SKIP() << "the sanitizers' own memory would be measured too";
+#endif
+    std::string list;
+    for (int i = 0; list.size() < (size_t(40) << 20); ++i) list += "module" + std::to_string(i) + ".obj\r\n";
+    run_options piped;
+    piped.stdin_bytes = &list;
+    piped.out_path = "/dev/null";
+    program_result r = run_program(TARNWICK_PROGRAM, {"-m", "/dev/stdin"}, folder, piped);
+    EXPECT_EQ(r.status, 0);
+    long list_kb = static_cast<long>(list.size() >> 10);
+    EXPECT_LE(r.peak_kb, list_kb + list_kb / 10 + 8192) << "a list of " << list_kb << " KB";
+}
+
+// A list of nothing but separators, without end, runs in a small region
+// until it is stopped.
+TEST_F(Hostile, EndlessSeparatorsRunInLittleMemory) {
+#ifdef TARNWICK_SANITIZED
+    GTEST_SKIP() << "the sanitizers' own memory would be measured too";
+#endif
+    run_options stopped;
+    stopped.out_path = "/dev/null";
+    stopped.stop_after_seconds = 2;
+    program_result r = run_program(TARNWICK_PROGRAM, {"/dev/zero"}, folder, stopped);
+    EXPECT_EQ(r.status, 128 + SIGTERM) << "still reading when stopped";
+    EXPECT_LE(r.peak_kb, 16384);
+}
+
+// A file too large for the memory the process may have is read as a pipe
+// is, squeezed as it comes, where its names fit.
+TEST_F(Hostile, AFileLargerThanMemoryIsSqueezed) {
+#ifdef TARNWICK_SANITIZED
+    GTEST_SKIP() << "the sanitizers need more address space than the limit leaves";
+#endif
+    run_options small;
+    small.memory_limit = 64L << 20;
+    program_result r = run("first.obj\n" + std::string(100 << 20, ' ') + "\nsecond.obj\n", {"objs.lst"}, small);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "-+first.obj &\r\n-+second.obj\r\n");
+}
+
+// Standard output left non-blocking by another program: a full pipe is
+// waited for, not taken as a failed write.
+TEST_F(Hostile, ANonBlockingPipeIsWaitedFor) {
+    std::string list;
+    for (int i = 0; i < 1000000; ++i) list += "module" + std::to_string(i) + ".obj\n";
+    write_file(folder + "/objs.lst", list);
+    run_options nonblocking;
+    nonblocking.out_nonblocking_pipe = true;
+    program_result r = run_program(TARNWICK_PROGRAM, {"-w", "objs.lst"}, folder, nonblocking);
+    EXPECT_EQ(r.status, 0) << r.err;
+    std::string want;
+    for (int i = 0; i < 1000000; ++i) want += "-+module" + std::to_string(i) + ".obj\r\n";
+    EXPECT_TRUE(r.out == want) << r.out.size() << " bytes of " << want.size();
+}
+
 }  // namespace
+

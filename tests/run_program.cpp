@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -35,8 +36,10 @@ program_result run_program(const std::string& program, const std::vector<std::st
     std::vector<char*> argv{const_cast<char*>(program.c_str())};
     for (const std::string& w : words) argv.push_back(const_cast<char*>(w.c_str()));
     argv.push_back(nullptr);
-    int feed[2] = {-1, -1};
-    if (options.stdin_bytes != nullptr && pipe(feed) != 0) return program_result{125, "", ""};
+    int feed[2] = {-1, -1}, drain[2] = {-1, -1};
+    if (options.stdin_bytes != nullptr && pipe(feed) != 0) return program_result{125, "", "", 0};
+    if (options.out_nonblocking_pipe && (pipe(drain) != 0 || fcntl(drain[1], F_SETFL, O_NONBLOCK) != 0))
+        return program_result{125, "", "", 0};
     pid_t child = fork();
     if (child == 0) {
         int in = feed[0] >= 0 ? feed[0] : open("/dev/null", O_RDONLY);
@@ -44,6 +47,10 @@ program_result run_program(const std::string& program, const std::vector<std::st
         int out = open(out_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         int err = open(err_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (in < 0 || out < 0 || err < 0 || chdir(folder.c_str()) != 0) _exit(125);
+        if (drain[1] >= 0) {
+            close(drain[0]);
+            out = drain[1];
+        }
         if (options.out_to_closed_pipe) {
             int ends[2];
             if (pipe(ends) != 0) _exit(125);
@@ -71,11 +78,26 @@ program_result run_program(const std::string& program, const std::vector<std::st
         }
         close(feed[1]);
     }
+    std::string drained;
+    if (drain[0] >= 0) {
+        // Let the pipe fill before anyone reads it.
+        close(drain[1]);
+        usleep(200000);
+        char chunk[65536];
+        for (ssize_t n; (n = read(drain[0], chunk, sizeof chunk)) > 0;) drained.append(chunk, static_cast<size_t>(n));
+        close(drain[0]);
+    }
+    if (options.stop_after_seconds > 0) {
+        sleep(static_cast<unsigned>(options.stop_after_seconds));
+        kill(child, SIGTERM);
+    }
     int status = 0;
-    waitpid(child, &status, 0);
+    struct rusage usage {};
+    wait4(child, &status, 0, &usage);
     program_result r;
     r.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    r.out = out_path != nullptr ? std::string() : read_file(out_file);
+    r.peak_kb = usage.ru_maxrss;
+    r.out = drain[0] >= 0 ? drained : out_path != nullptr ? std::string() : read_file(out_file);
     r.err = read_file(err_file);
     return r;
 }

@@ -6,6 +6,7 @@
 struct program_result {
     int status;  // exit status, or 128 + signal
     std::string out, err;
+    long peak_kb;  // the most memory it held at once (resident), in KB
 };
 
 struct run_options {
@@ -14,6 +15,8 @@ struct run_options {
     long memory_limit = 0;  // bytes of address space, 0 for no limit
     long file_size_limit = 0;  // bytes a written file may hold, 0 for no limit
     const std::string* stdin_bytes = nullptr;  // fed through a pipe on standard input instead of /dev/null
+    bool out_nonblocking_pipe = false;  // standard output is a pipe set O_NONBLOCK, read only after a while
+    int stop_after_seconds = 0;  // ended with SIGTERM after this long, 0 for never
 };
 
 // Runs `program` with `words` (after word 0) in `folder`, standard input

@@ -70,6 +70,25 @@ struct region {
     }
 };
 
+// Squeezes the bytes of `r` after `squeezed`, which then stands at the
+// new end. A run of separators that goes on from the last pass adds no
+// byte: separators never take the room names need.
+void squeeze(region& r, uint32_t& squeezed, uint32_t text) {
+    bool after_separator = squeezed == text || r.start[squeezed - 1] == '\0';
+    r.used = static_cast<uint32_t>(squeeze_text(r.start + squeezed, r.start + r.used, after_separator) - r.start);
+    squeezed = r.used;
+}
+
+// Whether most of the last few KB of [from, to) are separators, which
+// squeezing would give back.
+bool separators_first(const char* from, const char* to) {
+    constexpr uint32_t SAMPLE = 4096;
+    if (static_cast<uint32_t>(to - from) > SAMPLE) from = to - SAMPLE;
+    uint32_t names = 0;
+    for (const char* at = from; at < to; ++at) names += class_of(static_cast<unsigned char>(*at)) == NAME_BYTE;
+    return 2 * names < static_cast<uint32_t>(to - from);
+}
+
 // The region's first size: the whole file where it has a size (and a byte
 // more, so that a file that says 0 still has room to be read), a block
 // where it has none; never more than the platform has left.
@@ -94,8 +113,10 @@ list_status read_file_list(const char* path, name_table* file_names, uint32_t re
     // (Some files say 0 and have bytes, as Linux's /proc files do: there the
     // reads find the end.)
     int64_t file_size = sys_file_size(handle), unread = file_size;
+    // Where memory for the whole file cannot be had, it is read as a pipe
+    // is: from a small region, squeezed as it goes.
     region r{nullptr, 0, 0};
-    list_status status = r.take(first_size(file_size)) && r.size > 0 ? LIST_READ : LIST_NO_MEMORY;
+    list_status status = (r.take(first_size(file_size)) || r.take(first_size(-1))) && r.size > 0 ? LIST_READ : LIST_NO_MEMORY;
     // Bytes before `searched` hold no Ctrl-Z, those before `squeezed` are
     // squeezed already, and `text` is where the text begins, after a
     // byte-order mark (known once three bytes are in, or the file ends).
@@ -103,21 +124,25 @@ list_status read_file_list(const char* path, name_table* file_names, uint32_t re
     bool marked = false;
     while (status == LIST_READ && !(file_size > 0 && unread == 0)) {
         if (r.used == r.size) {
-            // Full: a larger region where memory allows; where it does not,
-            // the new bytes squeezed, and reading goes on in what is free.
-            region larger{nullptr, 0, 0};
+            // Full: the region grows where memory allows, and is squeezed
+            // where it does not. Where the bytes lately read are mostly
+            // separators, they are squeezed first, in place, and it grows
+            // only where that gave nothing back (so a pipe of nothing but
+            // zeros runs in one small region for ever).
             uint32_t size = larger_region(r.size);
-            if (size != 0 && larger.take(size)) {
-                __builtin_memcpy(larger.start, r.start, r.used);
-                larger.used = r.used;
-                r = larger;
-            } else if (marked) {
-                // A run of separators that goes on from the last pass adds
-                // no byte: separators never take the room names need.
-                bool after_separator = squeezed == text || r.start[squeezed - 1] == '\0';
-                r.used = static_cast<uint32_t>(squeeze_text(r.start + squeezed, r.start + r.used, after_separator) - r.start);
-                squeezed = searched = r.used;
+            bool names = !marked || !separators_first(r.start + squeezed, r.start + r.used);
+            for (int pass = 0; pass < 2 && r.used == r.size; ++pass) {
+                void* grown = size != 0 && (names || pass == 1)
+                                  ? sys_memory_grow(r.start, r.size + NAME_TEXT_SLACK, size + NAME_TEXT_SLACK)
+                                  : nullptr;
+                if (grown != nullptr) {
+                    r.start = static_cast<char*>(grown);
+                    r.size = size;
+                } else if (marked) {
+                    squeeze(r, squeezed, text);
+                }
             }
+            searched = r.used;
             if (r.used == r.size) {
                 status = LIST_NO_MEMORY;
                 break;
