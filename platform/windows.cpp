@@ -81,9 +81,55 @@ int16_t sys_open(const char* path) {
     return slot;
 }
 
+namespace {
+
+// Whether a standard handle is a console, asked of the system once a
+// handle (0: not asked yet, 1: a console, 2: not one).
+uint8_t console_known[FIRST_FILE];
+
+bool is_console(int16_t handle, HANDLE h) {
+    DWORD mode;
+    if (handle < 0 || handle >= FIRST_FILE) return GetConsoleMode(h, &mode) != 0;
+    if (console_known[handle] == 0) console_known[handle] = GetConsoleMode(h, &mode) ? 1 : 2;
+    return console_known[handle] == 1;
+}
+
+// A list typed at the console comes as UTF-16, whatever its code page,
+// and goes on as UTF-8 (as the start-up makes the words): at most a third
+// as many characters as the bytes asked for, so that the UTF-8 fits. A
+// surrogate pair cut between reads waits for its second half.
+wchar_t console_high_surrogate;
+int32_t read_console(HANDLE from, char* buffer, uint32_t size) {
+    wchar_t wide[1024];
+    uint32_t most = size / 3 < sizeof wide / sizeof wide[0] - 1 ? size / 3 : sizeof wide / sizeof wide[0] - 1;
+    if (most == 0) most = 1;
+    DWORD got = 0, kept = 0;
+    if (console_high_surrogate != 0) {
+        wide[kept++] = console_high_surrogate;
+        console_high_surrogate = 0;
+    }
+    if (!ReadConsoleW(from, wide + kept, most, &got, nullptr)) return -1;
+    got += kept;
+    if (got > 0 && wide[got - 1] >= 0xD800 && wide[got - 1] < 0xDC00 && got > kept) console_high_surrogate = wide[--got];
+    if (got == 0) return console_high_surrogate != 0 ? read_console(from, buffer, size) : 0;
+    int bytes = WideCharToMultiByte(CP_UTF8, 0, wide, static_cast<int>(got), buffer, static_cast<int>(size), nullptr, nullptr);
+    return bytes > 0 ? bytes : -1;
+}
+
+}  // namespace
+
 int32_t sys_read(int16_t handle, char* buffer, uint32_t size) {
+    HANDLE from = handle_of(handle);
+    // Of the character devices only the console is read: a serial port
+    // (AUX, COM1, and up to Windows 10 com1.lst too) would block for ever,
+    // and has no names to give. The others read as empty, as on DOS.
+    if (GetFileType(from) == FILE_TYPE_CHAR) {
+        DWORD mode;
+        if (!GetConsoleMode(from, &mode)) return 0;
+        return read_console(from, buffer, size);
+    }
     DWORD got = 0;
-    if (ReadFile(handle_of(handle), buffer, size, &got, nullptr)) return static_cast<int32_t>(got);
+    if (ReadFile(from, buffer, size, &got, nullptr)) return static_cast<int32_t>(got);
     // The writing end of a pipe closed: the end of the text.
     return GetLastError() == ERROR_BROKEN_PIPE ? 0 : -1;
 }
@@ -135,8 +181,12 @@ bool write_console(int16_t handle, HANDLE to, const char* data, uint32_t size) {
         p.count = count - whole;
         __builtin_memcpy(p.bytes, text + whole, p.count);
         if (whole == 0) return true;  // wait for the rest of the sequence
+        // Text that is not UTF-8 (a list written at code page 437, say) is
+        // shown in the console's own code page, as `type` would show it,
+        // rather than as replacement characters.
         wchar_t wide[sizeof text];
-        int units = MultiByteToWideChar(CP_UTF8, 0, text, static_cast<int>(whole), wide, sizeof text);
+        int units = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text, static_cast<int>(whole), wide, sizeof text);
+        if (units <= 0) units = MultiByteToWideChar(GetConsoleOutputCP(), 0, text, static_cast<int>(whole), wide, sizeof text);
         DWORD written = 0;
         if (units <= 0 || !WriteConsoleW(to, wide, static_cast<DWORD>(units), &written, nullptr)) return false;
     }
@@ -147,8 +197,7 @@ bool write_console(int16_t handle, HANDLE to, const char* data, uint32_t size) {
 
 bool sys_write(int16_t handle, const char* data, uint32_t size) {
     HANDLE to = handle_of(handle);
-    DWORD mode;
-    if (handle < FIRST_FILE && GetConsoleMode(to, &mode)) return write_console(handle, to, data, size);
+    if (handle >= 0 && handle < FIRST_FILE && is_console(handle, to)) return write_console(handle, to, data, size);
     while (size > 0) {
         DWORD written = 0;
         if (!WriteFile(to, data, size, &written, nullptr) || written == 0) return false;
@@ -166,10 +215,7 @@ int64_t sys_file_size(int16_t handle) {
 
 // GetFileType says FILE_TYPE_CHAR for NUL, COM and LPT too; only a console
 // has a console mode.
-bool sys_is_console(int16_t handle) {
-    DWORD mode;
-    return GetConsoleMode(handle_of(handle), &mode) != 0;
-}
+bool sys_is_console(int16_t handle) { return is_console(handle, handle_of(handle)); }
 
 // A file's volume and index name it whatever handle it is open through. A
 // pipe or a device has none: there only the same handle counts as the same.

@@ -222,6 +222,66 @@ TEST(WindowsConsole, TextOutsideAsciiShowsAsTyped) {
     std::system(("rm -rf '" + folder + "'").c_str());
 }
 
+// Text for the console that is not UTF-8 (a list that `dir /b` wrote at
+// code page 437, where u with two dots is byte 81h) shows in the console's
+// own code page, as `type` shows it, not as replacement characters.
+TEST(WindowsConsole, TextThatIsNotUtf8ShowsInTheConsolesCodePage) {
+    const wine_run& run = run_all();
+    if (!run.skipped.empty()) GTEST_SKIP() << run.skipped;
+    if (std::system("command -v script >/dev/null 2>&1") != 0) GTEST_SKIP() << "script is not installed (Debian: bsdutils)";
+    std::string folder = make_temp_folder();
+    write_file(folder + "/objs.lst", "M\x81ller.obj\r\n");
+    write_file(folder + "/run.sh", "cd '" + folder + "' && " + wine_env() + "timeout --kill-after=10 60 script -qec \"wine '" +
+                                       run.exe + "' objs.lst\" /dev/null > shown.txt\n");
+    std::system(("sh '" + folder + "/run.sh'").c_str());
+    std::string screen = read_file(folder + "/shown.txt");
+    EXPECT_NE(screen.find("-+M\xc3\xbcller.obj"), std::string::npos) << shown(screen);
+    std::system(("rm -rf '" + folder + "'").c_str());
+}
+
+// The console's mode is asked once a handle, not again for every line it
+// gets: Wine's relay trace counts the calls for a thousand lines and two.
+TEST(WindowsConsole, TheConsoleModeIsAskedOnce) {
+    const wine_run& run = run_all();
+    if (!run.skipped.empty()) GTEST_SKIP() << run.skipped;
+    if (std::system("command -v script >/dev/null 2>&1") != 0) GTEST_SKIP() << "script is not installed (Debian: bsdutils)";
+    std::string folder = make_temp_folder();
+    auto calls_for = [&](int names) {
+        std::string list;
+        for (int i = 0; i < names; ++i) list += "m" + std::to_string(i) + ".obj\r\n";
+        write_file(folder + "/objs.lst", list);
+        write_file(folder + "/run.sh", "cd '" + folder + "' && " + wine_env() + "WINEDEBUG=trace+relay timeout --kill-after=10 60 " +
+                                           "script -qec \"wine '" + run.exe + "' objs.lst 2> trace.txt\" /dev/null > /dev/null; " +
+                                           "grep -c 'Call KERNEL32.GetConsoleMode(' trace.txt > calls.txt\n");
+        std::system(("sh '" + folder + "/run.sh'").c_str());
+        return std::atoi(read_file(folder + "/calls.txt").c_str());
+    };
+    int few = calls_for(2), many = calls_for(1000);
+    EXPECT_GT(few, 0) << "the trace shows no calls at all";
+    EXPECT_LT(many - few, 5) << "the mode asked a line at a time";
+    std::system(("rm -rf '" + folder + "'").c_str());
+}
+
+// A serial port named as the list (AUX, COM1, and any name with COM1's
+// name before its extension, as Windows up to 10 takes it) is no console:
+// an empty list, never a read that blocks for ever.
+TEST(WindowsDevices, ASerialPortIsAnEmptyList) {
+    const wine_run& run = run_all();
+    if (!run.skipped.empty()) GTEST_SKIP() << run.skipped;
+    std::string folder = make_temp_folder();
+    for (const std::string& name : {std::string("COM1"), std::string("AUX"), std::string("\\\\.\\COM1")}) {
+        SCOPED_TRACE(name);
+        write_file(folder + "/run.sh", "cd '" + folder + "' && " + wine_env() + "timeout -s KILL 20 wine '" + run.exe + "' '" +
+                                           name + "' > out.txt 2> /dev/null; echo $? > rc.txt\n");
+        std::system(("sh '" + folder + "/run.sh'").c_str());
+        std::string out = read_file(folder + "/out.txt");
+        if (out.find("Unable to open") != std::string::npos) GTEST_SKIP() << "no serial port behind " << name << " here";
+        EXPECT_EQ(shown(out), shown("No names in the file: " + name + "\r\n"));
+        EXPECT_EQ(read_file(folder + "/rc.txt"), "1\n") << "137: it hung and was ended";
+    }
+    std::system(("rm -rf '" + folder + "'").c_str());
+}
+
 // Only a console gets each line at once: NUL, which Windows also calls a
 // character device, gets the response in blocks like a file. Wine's relay
 // trace counts the WriteFile calls of the run, cmd's own among them, so a
