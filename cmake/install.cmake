@@ -1,6 +1,12 @@
 # What `cmake --install` puts in place: the program, its manual page, the
 # license and the option module as a static library with a CMake package
 # and a pkg-config file.
+# The library, its CMake package and its pkg-config file go in the
+# multiarch folder where the system has one (Debian's lib/x86_64-linux-gnu),
+# where a cross-building pkg-config looks for them.
+if(CMAKE_LIBRARY_ARCHITECTURE AND NOT DEFINED CACHE{CMAKE_INSTALL_LIBDIR})
+  set(CMAKE_INSTALL_LIBDIR lib/${CMAKE_LIBRARY_ARCHITECTURE} CACHE PATH "Object code libraries (lib)")
+endif()
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
@@ -50,8 +56,14 @@ write_basic_package_version_file(${CMAKE_BINARY_DIR}/tarnwickConfigVersion.cmake
 install(FILES ${CMAKE_BINARY_DIR}/tarnwickConfig.cmake ${CMAKE_BINARY_DIR}/tarnwickConfigVersion.cmake
   DESTINATION ${config_dir})
 
-# The pkg-config file finds the prefix from where it lies, so the install
-# can be moved (or given another --prefix) after configuring.
-file(RELATIVE_PATH pc_to_prefix /prefix/${CMAKE_INSTALL_LIBDIR}/pkgconfig /prefix)
-configure_file(cmake/tarnwick-options.pc.in ${CMAKE_BINARY_DIR}/tarnwick-options.pc @ONLY)
-install(FILES ${CMAKE_BINARY_DIR}/tarnwick-options.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+# The pkg-config file names the prefix the install is made to (--prefix
+# included), written when it is installed, so that its paths come out clean
+# (-I/usr/include, which pkg-config leaves out as a system folder) rather
+# than through the folder it lies in.
+set(pc_prefix "@pc_prefix@")
+configure_file(cmake/tarnwick-options.pc.in ${CMAKE_BINARY_DIR}/tarnwick-options.pc.in @ONLY)
+install(CODE "
+  set(pc_prefix \"\${CMAKE_INSTALL_PREFIX}\")
+  configure_file(${CMAKE_BINARY_DIR}/tarnwick-options.pc.in
+    \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_LIBDIR}/pkgconfig/tarnwick-options.pc\" @ONLY)
+  list(APPEND CMAKE_INSTALL_MANIFEST_FILES \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_LIBDIR}/pkgconfig/tarnwick-options.pc\")")

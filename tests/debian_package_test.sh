@@ -31,24 +31,25 @@ dpkg-deb -I "$deb" | grep -q '^ Description: librarian response files' || fail "
 listing=$(dpkg-deb -c "$deb")
 if grep -v '^[-d][rwx-]\{9\} root/root ' <<<"$listing"; then fail "entries not owned by root"; fi
 files=$(awk '$1 !~ /^d/ { print $6 }' <<<"$listing" | sort | tr '\n' ' ')
+lib=usr/$(sed -n 's/^CMAKE_INSTALL_LIBDIR:PATH=//p' "$build/CMakeCache.txt")
 want="./usr/bin/tarnwick ./usr/include/tarnwick/options.h \
-./usr/lib/cmake/tarnwick/tarnwickConfig.cmake ./usr/lib/cmake/tarnwick/tarnwickConfigVersion.cmake \
-./usr/lib/cmake/tarnwick/tarnwickTargets-release.cmake ./usr/lib/cmake/tarnwick/tarnwickTargets.cmake \
-./usr/lib/libtarnwick-options.a ./usr/lib/pkgconfig/tarnwick-options.pc \
+./$lib/cmake/tarnwick/tarnwickConfig.cmake ./$lib/cmake/tarnwick/tarnwickConfigVersion.cmake \
+./$lib/cmake/tarnwick/tarnwickTargets-release.cmake ./$lib/cmake/tarnwick/tarnwickTargets.cmake \
+./$lib/libtarnwick-options.a ./$lib/pkgconfig/tarnwick-options.pc \
 ./usr/share/doc/tarnwick/LICENSE ./usr/share/doc/tarnwick/README.md ./usr/share/doc/tarnwick/changelog.gz \
 ./usr/share/doc/tarnwick/copyright ./usr/share/man/man1/tarnwick.1.gz "
 [ "$files" = "$want" ] || fail "files: $files"
 
 # Unpacked: the program works on a list named by its absolute path, the
-# pkg-config file points into the tree it lies in, and the documents read
-# as Debian expects.
+# pkg-config file gives clean system paths (none at all for folders the
+# compiler searches anyway), and the documents read as Debian expects.
 root=$work/root
 dpkg-deb -x "$deb" "$root"
 printf 'a.obj\r\nb.obj\r\n' >"$work/objs.lst"
 [ "$("$root/usr/bin/tarnwick" -m "$work/objs.lst" | od -An -c | tr -s ' ')" = \
     "$(printf -- '-+a.obj &\r\n-+b.obj &\r\n,,\r\n' | od -An -c | tr -s ' ')" ] || fail "the unpacked program's output"
-libdir=$(PKG_CONFIG_PATH="$root/usr/lib/pkgconfig" pkg-config --libs-only-L tarnwick-options | tr -d " ")
-[ "$(realpath -m "${libdir#-L}")" = "$(realpath "$root/usr/lib")" ] || fail "pkg-config points elsewhere: $libdir"
+flags=$(PKG_CONFIG_PATH="$root/$lib/pkgconfig" pkg-config --cflags --libs tarnwick-options)
+[ "$flags" = "-ltarnwick-options " ] || fail "pkg-config gives: $flags"
 gzip -dc "$root/usr/share/man/man1/tarnwick.1.gz" | grep -q '^\.TH TARNWICK 1' || fail "no manual page"
 [ "$(head -n 1 "$root/usr/share/doc/tarnwick/copyright")" = \
     "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/" ] || fail "copyright is not machine-readable"
@@ -60,5 +61,5 @@ dpkg-parsechangelog -l "$work/changelog" >/dev/null 2>"$work/changelog.err" \
     && [ ! -s "$work/changelog.err" ] || { cat "$work/changelog.err"; fail "the changelog does not parse"; }
 
 command -v lintian >/dev/null || { echo "lintian is not installed"; exit 0; }
-lintian --fail-on error "$deb" || fail "lintian reports errors"
+lintian --fail-on error,warning "$deb" || fail "lintian reports errors or warnings"
 echo "debian package: all checks passed"

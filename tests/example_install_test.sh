@@ -12,7 +12,8 @@ bash "$work/scripts/example.sh" >"$work/example.log" 2>&1 || { cat "$work/exampl
 grep -q -- '-+startup.obj' "$work/example.log" || fail "scripts/example.sh printed no response"
 cmake --install "$work/build" --prefix "$work/prefix" >"$work/install.log" 2>&1 \
     || { cat "$work/install.log"; fail "cmake --install failed right after scripts/example.sh"; }
-for file in bin/tarnwick lib/libtarnwick-options.a share/man/man1/tarnwick.1.gz; do
+lib=$(sed -n 's/^CMAKE_INSTALL_LIBDIR:PATH=//p' "$work/build/CMakeCache.txt")
+for file in bin/tarnwick "$lib/libtarnwick-options.a" share/man/man1/tarnwick.1.gz; do
     [ -e "$work/prefix/$file" ] || fail "not installed: $file"
 done
 echo "example then install: installed"

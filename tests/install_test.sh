@@ -10,9 +10,11 @@ source=$2
 prefix=$(mktemp -d)
 trap 'rm -rf "$prefix"' EXIT
 cmake --install "$build" --prefix "$prefix" >/dev/null
+# The library's folder: the multiarch one where the system has one.
+lib=$(sed -n 's/^CMAKE_INSTALL_LIBDIR:PATH=//p' "$build/CMakeCache.txt")
 
 for file in bin/tarnwick share/man/man1/tarnwick.1.gz include/tarnwick/options.h \
-        lib/libtarnwick-options.a lib/cmake/tarnwick/tarnwickConfig.cmake lib/pkgconfig/tarnwick-options.pc \
+        $lib/libtarnwick-options.a $lib/cmake/tarnwick/tarnwickConfig.cmake $lib/pkgconfig/tarnwick-options.pc \
         share/doc/tarnwick/LICENSE; do
     [ -e "$prefix/$file" ] || { echo "not installed: $file"; exit 1; }
 done
@@ -36,14 +38,16 @@ if command -v mandoc >/dev/null; then
 fi
 
 # The library's global symbols are its documented names, and nothing else.
-globals=$(nm -g --defined-only -C "$prefix/lib/libtarnwick-options.a" | awk 'NF >= 3 { $1 = ""; $2 = ""; sub(/^  /, ""); print }' | sort | tr '\n' ';')
+globals=$(nm -g --defined-only -C "$prefix/$lib/libtarnwick-options.a" | awk 'NF >= 3 { $1 = ""; $2 = ""; sub(/^  /, ""); print }' | sort | tr '\n' ';')
 want="convert_option_value;convert_option_value_state;list_option_help;option_error_text;option_error_text_state;option_index;option_switches;parse_option_table;parse_option_table_state;scan_option;scan_option_state;skip_option_error;skip_option_error_state;"
 [ "$globals" = "$want" ] || { echo "the option library defines other names: $globals"; exit 1; }
 
 # The same program built with the CMake package and with pkg-config.
 cmake -S "$source/tests/consumer" -B "$prefix/consumer" -DCMAKE_PREFIX_PATH="$prefix" >/dev/null
 cmake --build "$prefix/consumer" >/dev/null
-flags=$(PKG_CONFIG_PATH="$prefix/lib/pkgconfig" pkg-config --cflags --libs tarnwick-options)
+flags=$(PKG_CONFIG_PATH="$prefix/$lib/pkgconfig" pkg-config --cflags --libs tarnwick-options)
+# The pkg-config file names the prefix installed to, in clean paths.
+[ "$flags" = "-I$prefix/include -L$prefix/$lib -ltarnwick-options " ] || { echo "pkg-config gives: $flags"; exit 1; }
 g++ -std=c++17 -o "$prefix/consumer-pc" "$source/tests/consumer/main.cpp" $flags
 # The archive links into shared objects too, with CMake and with pkg-config.
 g++ -std=c++17 -shared -fPIC -o "$prefix/plugin-pc.so" "$source/tests/consumer/plugin.cpp" $flags
@@ -67,7 +71,7 @@ for standard in 99 11; do
     gcc -std=c$standard -Wall -Wextra -pedantic -Werror -o "$prefix/c$standard-pc" "$source/tests/consumer_c/main.c" $flags
     gcc -std=c$standard -shared -fPIC -o "$prefix/c$standard-plugin-pc.so" "$source/tests/consumer_c/plugin.c" $flags
     gcc -std=c$standard -o "$prefix/c$standard-plain" "$source/tests/consumer_c/main.c" -I"$prefix/include" \
-        -L"$prefix/lib" -ltarnwick-options
+        -L"$prefix/$lib" -ltarnwick-options
     for plugin in "$prefix/c$standard/libplugin.so" "$prefix/c$standard-plugin-pc.so"; do
         nm -D --defined-only "$plugin" | grep -q " plugin_parse$" || { echo "$plugin: plugin_parse missing"; exit 1; }
     done
