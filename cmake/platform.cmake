@@ -148,6 +148,7 @@ function(tarnwick_zip target zip program program_target)
     COMMAND ${CMAKE_COMMAND} -DSOURCE=${PROJECT_SOURCE_DIR} -DBINARY=${CMAKE_BINARY_DIR} -DPROGRAM=${program}
             -DZIP=${zip} -DSTAGE=${CMAKE_BINARY_DIR}/${target} "-DENTRIES=${entries}"
             -DPROJECT_VERSION=${PROJECT_VERSION} -DTARNWICK_RELEASE_DATE=${TARNWICK_RELEASE_DATE}
+            -DSOURCE_DATE=${TARNWICK_SOURCE_DATE}
             -P ${PROJECT_SOURCE_DIR}/cmake/zip.cmake
     DEPENDS ${depends}
     COMMENT "Packing ${zip}"

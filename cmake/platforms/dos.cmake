@@ -5,7 +5,8 @@
 # calls stay calls, as in 16-bit code the jump that would replace one is no
 # shorter, and the code around it grows; and loop headers are not copied
 # (-fno-tree-ch), which only duplicated the reader's loop tests (16 bytes). Packed FreeDOS-style;
-# run under DOSBox and on a FreeDOS kernel under QEMU.
+# run under DOSBox and on a FreeDOS kernel under QEMU. The linker's warnings
+# are fatal: a link that goes wrong must not pass.
 set(dos_flags
   -m16 -march=i386 -Os -flto -ffreestanding
   -fno-pie -fno-stack-protector -fno-threadsafe-statics
@@ -20,7 +21,7 @@ tarnwick_platform(dos
   FREESTANDING
   ENTRY _start
   COMPILE_FLAGS ${dos_flags}
-  LINK_FLAGS ${dos_flags} -nostdlib -no-pie -Wl,--gc-sections -Wl,--build-id=none -Wl,--no-warn-rwx-segments
+  LINK_FLAGS ${dos_flags} -nostdlib -no-pie -Wl,--gc-sections -Wl,--build-id=none -Wl,--no-warn-rwx-segments -Wl,--fatal-warnings
   LINKER_SCRIPT start/com.ld
   FLAT_IMAGE
   PACKAGE TARNWICK.ZIP

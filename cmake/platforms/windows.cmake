@@ -3,7 +3,9 @@
 # entry point, and the program imports from KERNEL32.dll alone. It is
 # freestanding, so that the loops that copy bytes do not become calls of
 # the memcpy that platform/no_libc.cpp defines with such loops. Packed as a
-# zip; run under Wine.
+# zip; run under Wine. Linked with no time stamp, so that two builds give
+# the same bytes, and with the linker's warnings fatal (a missing entry
+# symbol is only a warning, and gives a program that does not start).
 tarnwick_platform(windows
   PROGRAM tarnwick.exe
   START start/windows_start.cpp
@@ -14,7 +16,7 @@ tarnwick_platform(windows
   TOOLCHAIN cmake/mingw-w64.cmake
   ENTRY tarnwick_start
   COMPILE_FLAGS -Os -ffreestanding -fno-tree-loop-distribute-patterns -mno-stack-arg-probe -ffunction-sections -fdata-sections
-  LINK_FLAGS -nostdlib -nostartfiles -Wl,-e,tarnwick_start -Wl,--gc-sections -s
+  LINK_FLAGS -nostdlib -nostartfiles -Wl,-e,tarnwick_start -Wl,--gc-sections -s -Wl,--no-insert-timestamp -Wl,--fatal-warnings
   LIBRARIES kernel32
   PACKAGE tarnwick-${PROJECT_VERSION}-win64.zip
   PACKAGE_FILES tarnwick.exe=copy:program TARNWICK.TXT=text:@doc/tarnwick-windows.txt LICENSE.TXT=text:LICENSE
