@@ -16,6 +16,7 @@
 #   [COMPILER program]    a cross compiler to find (none: the host's)
 #   [TOOLCHAIN file]      the cross project's toolchain file
 #   [ENTRY symbol]        the entry point the probe links
+#   [RESOURCE file]       a resource script (.rc.in, the version filled in)
 #   COMPILE_FLAGS, LINK_FLAGS, LIBRARIES, LINKER_SCRIPT file
 #   [FLAT_IMAGE]          the linked program stripped to a flat image
 #   [PACKAGE file PACKAGE_FILES dest=kind:from...]
@@ -26,9 +27,9 @@
 #   TAGS behaviours...)   what every runner of the platform shows
 macro(tarnwick_platform name)
   cmake_parse_arguments(platform "FREESTANDING;FLAT_IMAGE"
-    "PROGRAM;START;WIDE;CORE;COMPILER;TOOLCHAIN;ENTRY;LINKER_SCRIPT;PACKAGE"
+    "PROGRAM;START;WIDE;CORE;COMPILER;TOOLCHAIN;ENTRY;RESOURCE;LINKER_SCRIPT;PACKAGE"
     "CALLS;COMPILE_FLAGS;LINK_FLAGS;LIBRARIES;PACKAGE_FILES;TAGS" ${ARGN})
-  foreach(key FREESTANDING FLAT_IMAGE PROGRAM START WIDE CORE COMPILER TOOLCHAIN ENTRY LINKER_SCRIPT PACKAGE
+  foreach(key FREESTANDING FLAT_IMAGE PROGRAM START WIDE CORE COMPILER TOOLCHAIN ENTRY RESOURCE LINKER_SCRIPT PACKAGE
               CALLS COMPILE_FLAGS LINK_FLAGS LIBRARIES PACKAGE_FILES TAGS)
     set(TARNWICK_${name}_${key} "${platform_${key}}")
   endforeach()
@@ -56,6 +57,16 @@ function(tarnwick_program platform target)
     list(APPEND sources ${TARNWICK_PROGRAM_SOURCES})
   endif()
   list(TRANSFORM sources PREPEND ${TARNWICK_SOURCE}/)
+  if(${p}_RESOURCE)
+    enable_language(RC)
+    string(REPLACE "." ";" parts "${TARNWICK_VERSION}")
+    list(GET parts 0 TARNWICK_VERSION_MAJOR)
+    list(GET parts 1 TARNWICK_VERSION_MINOR)
+    list(GET parts 2 TARNWICK_VERSION_PATCH)
+    get_filename_component(name ${${p}_RESOURCE} NAME_WLE)
+    configure_file(${TARNWICK_SOURCE}/${${p}_RESOURCE} ${CMAKE_CURRENT_BINARY_DIR}/${name} @ONLY)
+    list(APPEND sources ${CMAKE_CURRENT_BINARY_DIR}/${name})
+  endif()
   add_executable(${target} ${sources})
   if(${p}_FREESTANDING)
     target_compile_definitions(${target} PRIVATE ${TARNWICK_TOOL_DEFINITIONS})

@@ -1,9 +1,15 @@
 #!/usr/bin/env bash
 # tarnwick.exe needs nothing that Windows does not ship: it imports from
-# KERNEL32.dll alone (no C++ runtime, libgcc or winpthread DLLs).
+# KERNEL32.dll alone (no C++ runtime, libgcc or winpthread DLLs); and it
+# carries its version.
 set -euo pipefail
 exe=$1
 dlls=$(x86_64-w64-mingw32-objdump -p "$exe" | awk '/DLL Name:/ { print $3 }' | sort -u | tr '\n' ' ')
 [ "$dlls" = "KERNEL32.dll " ] || { echo "windows imports: $dlls"; exit 1; }
 x86_64-w64-mingw32-objdump -f "$exe" | grep -q "pei-x86-64" || { echo "windows imports: not a 64-bit program"; exit 1; }
+# Its version resource names the build's version (the strings are UTF-16).
+version=$2
+for value in "FileVersion" "$version" "ProductName" "OriginalFilename" "tarnwick.exe"; do
+    strings -el "$exe" | grep -qx -- "$value" || { echo "windows imports: no $value in the version resource"; exit 1; }
+done
 echo "windows imports: KERNEL32.dll alone, $(stat -c %s "$exe") bytes"

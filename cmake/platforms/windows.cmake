@@ -15,6 +15,7 @@ tarnwick_platform(windows
   COMPILER x86_64-w64-mingw32-g++
   TOOLCHAIN cmake/mingw-w64.cmake
   ENTRY tarnwick_start
+  RESOURCE cmake/windows/tarnwick.rc.in
   COMPILE_FLAGS -Os -ffreestanding -fno-tree-loop-distribute-patterns -mno-stack-arg-probe -ffunction-sections -fdata-sections
   LINK_FLAGS -nostdlib -nostartfiles -Wl,-e,tarnwick_start -Wl,--gc-sections -s -Wl,--no-insert-timestamp -Wl,--fatal-warnings
   LIBRARIES kernel32
