@@ -49,6 +49,17 @@ rebuilds_after_touch() {
     [ "$runs" -eq 2 ] || fail "the $2 example ran the librarian $runs times for a build and a rebuild after a module changed"
 }
 
+# Then with a list that holds no names: the build fails, and the reason
+# reaches the terminal (standard error), not only the response file the
+# rule writes.
+tells_why_it_failed() {
+    sleep 1
+    : > "$3/objs.lst"
+    if $1 >"$work/$2.out" 2>"$work/$2.err"; then fail "the $2 example built from a list with no names"; fi
+    grep -q "No names in the file: .*objs.lst" "$work/$2.err" \
+        || fail "the $2 example failed without saying why: $(cat "$work/$2.err")"
+}
+
 project() {
     mkdir -p "$work/$1"
     printf 'startup.obj\nscanner.obj   reader.obj\n' > "$work/$1/objs.lst"
@@ -60,6 +71,7 @@ example Makefile > "$work/make/Makefile"
 [ -s "$work/make/Makefile" ] || fail "no Makefile example in the README"
 rebuilds_after_touch "make -s -C $work/make" Makefile "$work/make"
 [ -s "$work/make/mylib.lib" ] || fail "the Makefile example built no library"
+tells_why_it_failed "make -s -C $work/make" Makefile "$work/make"
 
 project cmake
 { echo "cmake_minimum_required(VERSION 3.16)"; echo "project(mylib NONE)"; example CMakeLists.txt; } \
@@ -68,6 +80,7 @@ grep -q add_custom_command "$work/cmake/CMakeLists.txt" || fail "no CMake exampl
 cmake -S "$work/cmake" -B "$work/cmake/build" >/dev/null || fail "the CMake example does not configure"
 rebuilds_after_touch "cmake --build $work/cmake/build" CMake "$work/cmake"
 [ -s "$work/cmake/build/mylib.lib" ] || fail "the CMake example built no library"
+tells_why_it_failed "cmake --build $work/cmake/build" CMake "$work/cmake"
 # The C example, as C11 with every warning an error, against the header as
 # it is installed (tarnwick/options.h) and the library (none given: a
 # sanitizer build's, which plain programs cannot link).
