@@ -65,6 +65,8 @@ asm(".section .text.com_entry,\"ax\"\n"
     "    .ascii \"TARNWICK needs an 80386 or later processor.\\r\\n$\"\n"
     ".Lno_room_text:\n"
     "    .ascii \"Not enough memory to run TARNWICK.\\r\\n$\"\n"
+    // The version, for a person or a tool that looks into the file.
+    "    .ascii \"TARNWICK " TARNWICK_VERSION "\"\n"
     // DOS's critical-error handler (int 24h) for this run: Fail (AL = 3), so
     // that a disk error comes back to the program as a failed call rather
     // than as "Abort, Retry, Ignore, Fail?", which waits for a key, and whose
@@ -183,7 +185,7 @@ extern "C" __attribute__((used)) void dos_start(uint32_t stack_top) {
     static char out_block[512];
     char err_block[TEXT_OUT_MIN_BLOCK];
     int16_t status = tarnwick_main(
-        count, words, tarnwick_buffers{uint32_t(1) << 15, out_block, sizeof out_block, err_block, sizeof err_block, true});
+        count, words, tarnwick_buffers{uint32_t(1) << 15, out_block, sizeof out_block, err_block, sizeof err_block, true, false, false});
     uint16_t ax = static_cast<uint16_t>(0x4C00 | (status & 0xFF)), dx = 0;
     dos(ax, 0, 0, dx);
     for (;;) {

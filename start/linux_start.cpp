@@ -29,9 +29,9 @@ int main(int argc, char** argv) {
     fcntl(STDOUT_FILENO, F_SETPIPE_SZ, static_cast<int>(PIPE_SIZE));
     // The tool counts words in 16 bits; a longer command line is refused
     // whole rather than seen in part.
-    int16_t count = argc > INT16_MAX ? TOO_MANY_WORDS : static_cast<int16_t>(argc);
-    int16_t status =
-        tarnwick_main(count, argv, tarnwick_buffers{READ_SIZE, out_block, OUT_SIZE, err_block, ERR_SIZE, false});
+    bool too_many = argc > INT16_MAX;
+    int16_t status = tarnwick_main(too_many ? 1 : static_cast<int16_t>(argc), argv,
+                                   tarnwick_buffers{READ_SIZE, out_block, OUT_SIZE, err_block, ERR_SIZE, false, true, too_many});
     // Names memory is never released; the process ends at once, as on DOS.
     _exit(status & 0xFF);
 }

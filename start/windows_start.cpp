@@ -94,7 +94,7 @@ extern "C" [[noreturn]] void tarnwick_start() {
     char* err_block = static_cast<char*>(heap_memory(ERR_SIZE));
     int16_t status = 1;
     if (words != nullptr && out_block != nullptr && err_block != nullptr)
-        status = tarnwick_main(count > INT16_MAX ? TOO_MANY_WORDS : static_cast<int16_t>(count), words,
-                               tarnwick_buffers{READ_SIZE, out_block, OUT_SIZE, err_block, ERR_SIZE, true});
+        status = tarnwick_main(count > INT16_MAX ? 1 : static_cast<int16_t>(count), words,
+                               tarnwick_buffers{READ_SIZE, out_block, OUT_SIZE, err_block, ERR_SIZE, true, true, count > INT16_MAX});
     ExitProcess(static_cast<UINT>(status & 0xFF));
 }

@@ -71,7 +71,7 @@ run_result run_tool(std::vector<std::string> texts, bool err_crlf = true) {
     words.push_back(nullptr);
     option_index = 0;
     static char err_block[ERR_BLOCK];
-    tarnwick_buffers buffers{fake::SMALL_READ_BLOCK, fake::out_block, fake::SMALL_OUT_BLOCK, err_block, ERR_BLOCK, err_crlf};
+    tarnwick_buffers buffers{fake::SMALL_READ_BLOCK, fake::out_block, fake::SMALL_OUT_BLOCK, err_block, ERR_BLOCK, err_crlf, true, false};
     int status = tarnwick_main(static_cast<int16_t>(texts.size()), words.data(), buffers);
     EXPECT_EQ(fake::open_handles(), 0);
     return {status, fake::out, fake::err};

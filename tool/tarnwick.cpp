@@ -23,16 +23,12 @@ const char USAGE[] =
     "    -w   Generate Watcom WLIB style response file\n"
     "    -s   Generate Symantec C++ LIB style response file\n"
     "\nBy default a Borland TLIB style response file is generated.\n";
-
 // What a run printed in place of the response: a text (the usage text, the
-// version), or a message about the file list, which ends "the file: <path>";
-// and the exit status.
+// version), or a message about the file list, which ends "the file: <path>".
 struct message {
     const char* what;
     const char* path;  // null for a text
-    int16_t status;
 };
-
 void print_message(text_out& out, message m) {
     out_text(out, m.what);
     if (m.path == nullptr) return;
@@ -42,7 +38,7 @@ void print_message(text_out& out, message m) {
 }
 
 // A word as it would be typed: quoted where it is empty or holds a blank,
-// so that the words of a message can be told apart.
+// so that the words of a warning can be told apart.
 void out_word(text_out& err, const char* word) {
     bool blank = *word == '\0';
     for (const char* at = word; *at != '\0'; ++at) blank = blank || *at == ' ' || *at == '\t';
@@ -63,72 +59,71 @@ void warn_ignored(text_out& err, int16_t count, char* const ignored[]) {
     out_text(err, "\n");
 }
 
-// Why the scanner refused `word`: the usage text lists every option, so
-// only this tells which of the user's words was wrong. The scanner takes
-// letters from the left and stops at the first it does not know.
+// Why the scanner refused `word`, the text before the word: the usage text
+// lists every option, so only this tells which of the user's words was
+// wrong. The scanner takes letters from the left and stops at the first it
+// does not know.
 const char* refusal(const char* word) {
     static char unknown[] = "Unknown option -? in ";
     const char* letter = word + 1;
     while (*letter == 'm' || *letter == 'w') ++letter;
     if (*letter == '\0') return "No option letter in ";
     if (*letter == 's') return "The -s style is not supported: ";
-    // A byte that would not show as itself stays the question mark.
+    // The switch as typed; a byte that would not show as itself stays the
+    // question mark.
     unknown[15] = word[0];
     if (*letter > ' ' && *letter < 0x7F) unknown[16] = *letter;
     return unknown;
 }
 
+const char VERSION[] = "tarnwick " TARNWICK_VERSION "\n";
+
 // Runs the tool up to the response: writes it and returns a message with
-// no text, or returns the message to print in its place. Why a command
-// line was refused goes to standard error at once, before anything else:
-// a text, and the word it is about where there is one.
+// no text, or returns the message to print in its place. Where the command
+// line is refused, standard error is told why first.
 message run(text_out& out, text_out& err, int16_t word_count, char* words[], const tarnwick_buffers& buffers) {
-    const char* why = "More than 32767 words on the command line";
-    const char* word = nullptr;
-    if (word_count != TOO_MANY_WORDS) {
-        response_style style{false, false};
-        char* argument = nullptr;
-        int16_t result;
-        do {
-            result = scan_option(word_count, words, "mw", &argument);
-            if (result == 'm') style.microsoft_style = true;
-            if (result == 'w') style.watcom_style = true;
-        } while (result != OPT_END && result != OPT_WORD && result != OPT_ERROR);
-        why = "No file list named";
-        if (result == OPT_ERROR) {
-            word = words[option_index];
-            // A word the scanner refuses, so no command line that worked
-            // before means anything else now.
+    const message usage{USAGE, nullptr};
+    response_style style{false, false};
+    char* argument = nullptr;
+    int16_t result;
+    do {
+        result = scan_option(word_count, words, "mw", &argument);
+        if (result == 'm') style.microsoft_style = true;
+        if (result == 'w') style.watcom_style = true;
+    } while (result != OPT_END && result != OPT_WORD && result != OPT_ERROR);
+    if (buffers.too_many_words || result == OPT_ERROR || word_count - option_index < 1) {
+        const char* word = result == OPT_ERROR ? words[option_index] : "";
+        // --version is a word the scanner refuses, so no command line that
+        // worked before means anything else now.
+        if (buffers.version_word && result == OPT_ERROR) {
             const char* version = "--version";
             const char* at = word;
             while (*at == *version && *at != '\0') ++at, ++version;
-            if (*at == *version) return message{"tarnwick " TARNWICK_VERSION "\n", nullptr, 0};
-            why = refusal(word);
-        } else if (word_count - option_index >= 1) {
-            const char* path = words[option_index];
-            if (word_count - option_index > 1) warn_ignored(err, word_count - option_index - 1, words + option_index + 1);
-            // Whatever standard error holds goes out whole, before the response.
-            out_flush(err);
-
-            name_table file_names;
-            list_status status = read_file_list(path, &file_names, buffers.read_size);
-            if (status == LIST_READ && file_names.last_name != nullptr) {
-                write_response(out, file_names, style);
-                return message{nullptr, nullptr, 0};
-            }
-            // What stands for each list_status, a list read with no names
-            // in the place of LIST_READ.
-            static const char* const NOT_READ[] = {"No names in", "Unable to open", "Unable to read",
-                                                   "Not enough memory to read", "UTF-16 text, not plain text, in"};
-            return message{NOT_READ[status], path, 1};
+            if (*at == *version) return message{VERSION, nullptr};
         }
+        out_text(err, buffers.too_many_words ? "More than 32767 words on the command line"
+                      : result == OPT_ERROR ? refusal(word) : "No file list named");
+        out_text(err, word);
+        out_text(err, "\n");
+        return usage;
     }
-    out_text(err, why);
-    if (word != nullptr) out_word(err, word);
-    out_text(err, "\n");
-    return message{USAGE, nullptr, 1};
-}
+    const char* path = words[option_index];
+    if (word_count - option_index > 1) warn_ignored(err, word_count - option_index - 1, words + option_index + 1);
+    // Whatever standard error holds goes out whole, before the response.
+    out_flush(err);
 
+    name_table file_names;
+    list_status status = read_file_list(path, &file_names, buffers.read_size);
+    if (status == LIST_READ && file_names.last_name != nullptr) {
+        write_response(out, file_names, style);
+        return message{nullptr, nullptr};
+    }
+    // What stands for each list_status, a list read with no names in the
+    // place of LIST_READ.
+    static const char* const NOT_READ[] = {"No names in", "Unable to open", "Unable to read",
+                                           "Not enough memory to read", "UTF-16 text, not plain text, in"};
+    return message{NOT_READ[status], path};
+}
 }  // namespace
 
 int16_t tarnwick_main(int16_t word_count, char* words[], const tarnwick_buffers& buffers) {
@@ -137,17 +132,18 @@ int16_t tarnwick_main(int16_t word_count, char* words[], const tarnwick_buffers&
     // Standard error is written a message at a time, each in one write
     // where the block holds it, so that nothing comes between its parts.
     err.console = false;
-    message m = run(out, err, word_count, words, buffers);
+    message failure = run(out, err, word_count, words, buffers);
     out_flush(err);
-    print_message(out, m);
+    print_message(out, failure);
     // A response that did not reach its file must not look like a success,
     // and a message that did not reach it must not be lost. A message that
     // went into a file (a makefile's `tarnwick objs.lst > objs.rsp`) would
     // reach no one either: standard error gets it too, unless it is that
     // same file. A text asked for (the version) is no failure.
     bool written = out_flush(out);
-    if (!written || (m.status != 0 && !out.console && !sys_same_file(STDOUT_HANDLE, STDERR_HANDLE))) print_message(err, m);
+    bool failed = failure.what != nullptr && failure.what != VERSION;
+    if (!written || (failed && !out.console && !sys_same_file(STDOUT_HANDLE, STDERR_HANDLE))) print_message(err, failure);
     if (!written) out_text(err, "Unable to write the response file\n");
     out_flush(err);
-    return written ? m.status : 1;
+    return written && !failed ? 0 : 1;
 }

@@ -16,11 +16,13 @@ struct tarnwick_buffers {
     // where the system's own messages end so (Linux). Standard output is
     // the response file and always takes CR LF.
     bool err_crlf;
+    // Whether --version prints the version (where the system's programs
+    // take long options: Linux, Windows); and whether the command line held
+    // more words than 16 bits count, so that the run is refused rather than
+    // seen in part.
+    bool version_word;
+    bool too_many_words;
 };
-
-// The word count a start-up passes when the command line holds more words
-// than 16 bits count: the run is refused, as no word past them can be seen.
-constexpr int16_t TOO_MANY_WORDS = -1;
 
 // Runs the tool on the command-line words (word 0, the program's path, is
 // not used): prints the response file or a message, writes standard output

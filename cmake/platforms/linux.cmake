@@ -13,5 +13,5 @@ tarnwick_platform(linux
   CORE tarnwick_tool
   # Only '-' begins an option; a word that begins with '/' is a path, and a
   # list can come through /dev/stdin; the shell hands over words one by one.
-  TAGS slash-path dev-stdin exec-words)
+  TAGS slash-path dev-stdin exec-words version-word)
 tarnwick_runner(linux PLATFORM linux SOURCE e2e_test.cpp)

@@ -24,6 +24,6 @@ tarnwick_platform(windows
   # '/' is a switch character too; the command line is split by the C
   # runtime's rules; NUL is an empty list; drive letters, NT paths; its
   # standard error ends lines in CR LF.
-  TAGS slash-switch tail-quotes nul-device crt-split drive-letters nt-paths crlf-stderr)
+  TAGS slash-switch tail-quotes nul-device crt-split drive-letters nt-paths crlf-stderr version-word)
 tarnwick_runner(wine PLATFORM windows SOURCE windows_test.cpp SKIP "wine is not installed" LOCK wine
   DEFINITIONS WINE_PREFIX="${CMAKE_BINARY_DIR}/wineprefix")
