@@ -138,35 +138,76 @@ void find_program_path() {
                  : "si", "cx", "ax", "cc", "memory");
 }
 
-// The command tail (PSP 0x80: its length, then the text) split at spaces and
-// tabs; double quotes keep a word together and are dropped, and a backslash
-// before a double quote makes it a literal one.
+// The command tail (PSP 0x80: its length, then the text, ended by a
+// carriage return) split at spaces and tabs; double quotes keep a word
+// together and are dropped, and a backslash before a double quote makes it
+// a literal one. Returns the count of words, the program's path first, and
+// ends `words` with a null entry.
 char tail_words[128 * 2];
 char* words[66];
 int16_t split_tail() {
-    const char* at = reinterpret_cast<const char*>(__psp + 0x81);
-    const char* end = at + (__psp[0x80] & 0x7F);
+    // By hand, as string instructions: the compiler's 32-bit code for the
+    // same loops took twice the room. SI: the tail, CX: its end, DI: where
+    // the next word's bytes go, BX: the next entry of `words`, AH: inside
+    // double quotes. DOS leaves DS = ES, and the entry code cleared the
+    // direction flag.
+    words[0] = program_path;
+    int16_t count;
     char* out = tail_words;
-    int16_t count = 0;
-    words[count++] = program_path;
-    for (;;) {
-        while (at < end && (*at == ' ' || *at == '\t')) ++at;
-        if (at >= end || *at == '\r') break;
-        words[count++] = out;
-        for (bool quoted = false; at < end && *at != '\r'; ++at) {
-            if (*at == '\\' && at + 1 < end && at[1] == '"') {
-                *out++ = *++at;
-            } else if (*at == '"') {
-                quoted = !quoted;
-            } else if (!quoted && (*at == ' ' || *at == '\t')) {
-                break;
-            } else {
-                *out++ = *at;
-            }
-        }
-        *out++ = '\0';
-    }
-    words[count] = nullptr;
+    asm volatile("    movw $0x81, %%si\n"
+                 "    movzbw (0x80), %%cx\n"
+                 "    andb $0x7F, %%cl\n"
+                 "    addw %%si, %%cx\n"
+                 "    movw %[first], %%bx\n"
+                 "    movw $1, %%dx\n"
+                 "1:  cmpw %%cx, %%si\n"          // between words: blanks skipped
+                 "    jae 9f\n"
+                 "    lodsb\n"
+                 "    cmpb $' ', %%al\n"
+                 "    je 1b\n"
+                 "    cmpb $'\\t', %%al\n"
+                 "    je 1b\n"
+                 "    cmpb $'\\r', %%al\n"
+                 "    je 9f\n"
+                 "    decw %%si\n"
+                 "    movl %%edi, (%%bx)\n"        // a word begins here
+                 "    addw $4, %%bx\n"
+                 "    incw %%dx\n"
+                 "    xorb %%ah, %%ah\n"
+                 "2:  cmpw %%cx, %%si\n"          // inside a word
+                 "    jae 8f\n"
+                 "    lodsb\n"
+                 "    cmpb $'\\r', %%al\n"
+                 "    jne 3f\n"
+                 "    decw %%si\n"
+                 "    jmp 8f\n"
+                 "3:  cmpb $'\\\\', %%al\n"       // \" is a quote itself
+                 "    jne 4f\n"
+                 "    cmpw %%cx, %%si\n"
+                 "    jae 6f\n"
+                 "    cmpb $'\"', (%%si)\n"
+                 "    jne 6f\n"
+                 "    lodsb\n"
+                 "    jmp 6f\n"
+                 "4:  cmpb $'\"', %%al\n"         // quotes group, and are dropped
+                 "    jne 5f\n"
+                 "    xorb $1, %%ah\n"
+                 "    jmp 2b\n"
+                 "5:  testb %%ah, %%ah\n"         // a blank outside quotes ends it
+                 "    jnz 6f\n"
+                 "    cmpb $' ', %%al\n"
+                 "    je 8f\n"
+                 "    cmpb $'\\t', %%al\n"
+                 "    je 8f\n"
+                 "6:  stosb\n"
+                 "    jmp 2b\n"
+                 "8:  movb $0, %%al\n"
+                 "    stosb\n"
+                 "    jmp 1b\n"
+                 "9:  movl $0, (%%bx)\n"
+                 : "=d"(count), "+D"(out)
+                 : [first] "i"(words + 1)
+                 : "ax", "bx", "cx", "si", "cc", "memory");
     return count;
 }
 
