@@ -47,13 +47,27 @@ bool sys_write(int16_t handle, const char* data, uint32_t size) {
 
 int64_t sys_file_size(int16_t handle) {
     if ((device_info(handle) & DEVICE) != 0) return -1;
-    // Seek to the end (4202h), which gives the size in DX:AX, and back to
-    // the start (4200h).
-    uint16_t ax = 0x4202, dx = 0;
-    if (dos(ax, handle, 0, dx)) return -1;
-    uint32_t size = static_cast<uint32_t>(dx) << 16 | ax;
-    ax = 0x4200, dx = 0;
-    return dos(ax, handle, 0, dx) ? -1 : size;
+    // Seek to the end (4202h), which gives the size in DX:AX, kept on the
+    // stack while a seek back to the start (4200h) is made: by hand, as the
+    // compiler's code for the same took twice the room.
+    uint32_t size;
+    uint8_t failed;
+    asm volatile("    movw $0x4202, %%ax\n"
+                 "    xorw %%cx, %%cx\n"
+                 "    xorw %%dx, %%dx\n"
+                 "    int $0x21\n"
+                 "    jc 1f\n"
+                 "    pushw %%dx\n"
+                 "    pushw %%ax\n"
+                 "    movw $0x4200, %%ax\n"
+                 "    xorw %%dx, %%dx\n"
+                 "    int $0x21\n"
+                 "    popl %%eax\n"
+                 "1:  setc %b1\n"
+                 : "=a"(size), "=q"(failed)
+                 : "b"(handle)
+                 : "cx", "dx", "cc", "memory");
+    return failed ? -1 : size;
 }
 
 bool sys_is_console(int16_t handle) { return (device_info(handle) & (DEVICE | CONSOLE)) > DEVICE; }
