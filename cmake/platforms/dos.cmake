@@ -1,14 +1,15 @@
 # DOS: TARNWICK.COM, a flat .COM image for 16-bit real mode, built from the
 # shared sources with the machine's own g++ and no C library, linked by
-# start/com.ld. Link-time optimisation, and strings packed without the
-# alignment that vector code would want, keep the program small; sibling
+# start/com.ld. Link-time optimisation, -Oz (g++ 12 and later: 28 bytes
+# less than -Os), and strings packed without the alignment that vector code
+# would want, keep the program small; sibling
 # calls stay calls, as in 16-bit code the jump that would replace one is no
 # shorter, and the code around it grows; and loop headers are not copied
 # (-fno-tree-ch), which only duplicated the reader's loop tests (16 bytes). Packed FreeDOS-style;
 # run under DOSBox and on a FreeDOS kernel under QEMU. The linker's warnings
 # are fatal: a link that goes wrong must not pass.
 set(dos_flags
-  -m16 -march=i386 -Os -flto -ffreestanding
+  -m16 -march=i386 -Oz -flto -ffreestanding
   -fno-pie -fno-stack-protector -fno-threadsafe-statics
   -fno-asynchronous-unwind-tables -fno-unwind-tables -fomit-frame-pointer
   -mregparm=3 -mpreferred-stack-boundary=2 -fno-jump-tables -malign-data=abi -fno-optimize-sibling-calls
