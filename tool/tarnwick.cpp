@@ -40,9 +40,9 @@ void print_message(text_out& out, message m) {
 // A word as it would be typed: quoted where it is empty or holds a blank,
 // so that the words of a warning can be told apart.
 void out_word(text_out& err, const char* word) {
-    bool blank = *word == '\0';
-    for (const char* at = word; *at != '\0'; ++at) blank = blank || *at == ' ' || *at == '\t';
-    const char* quote = blank ? "\"" : "";
+    const char* at = word;
+    while (*at != '\0' && *at != ' ' && *at != '\t') ++at;
+    const char* quote = *at != '\0' || at == word ? "\"" : "";
     out_text(err, quote);
     out_text(err, word);
     out_text(err, quote);
