@@ -222,6 +222,26 @@ TEST(WindowsConsole, TextOutsideAsciiShowsAsTyped) {
     std::system(("rm -rf '" + folder + "'").c_str());
 }
 
+// A list typed at the console comes through as typed, whatever the
+// console's code page: names outside ASCII, and outside code page 437 too.
+// A helper (console_typer.cpp, built here with MinGW-w64) types them into
+// a console that `script` gives Wine, and runs `tarnwick CON` there.
+TEST(WindowsConsole, AListTypedAtTheConsoleKeepsItsCharacters) {
+    const wine_run& run = run_all();
+    if (!run.skipped.empty()) GTEST_SKIP() << run.skipped;
+    if (std::system("command -v script >/dev/null 2>&1") != 0) GTEST_SKIP() << "script is not installed (Debian: bsdutils)";
+    if (std::system("command -v x86_64-w64-mingw32-g++ >/dev/null 2>&1") != 0) GTEST_SKIP() << "no MinGW-w64 for the helper";
+    std::string folder = make_temp_folder();
+    ASSERT_EQ(std::system(("x86_64-w64-mingw32-g++ -O1 -municode -static -o '" + folder + "/typer.exe' '" CONSOLE_TYPER "'").c_str()), 0);
+    write_file(folder + "/tarnwick.exe", read_file(run.exe));
+    write_file(folder + "/run.sh", "cd '" + folder + "' && " + wine_env() + "timeout --kill-after=10 60 script -qec " +
+                                       "\"wine typer.exe 'tarnwick.exe CON'; echo \\$? > rc.txt\" /dev/null > /dev/null\n");
+    std::system(("sh '" + folder + "/run.sh'").c_str());
+    EXPECT_EQ(read_file(folder + "/rc.txt"), "0\n");
+    EXPECT_EQ(shown(read_file(folder + "/out.txt")), shown("-+M\xc3\xbcller.obj &\r\n-+\xe6\x97\xa5\xe6\x9c\xac\r\n"));
+    std::system(("rm -rf '" + folder + "'").c_str());
+}
+
 // Text for the console that is not UTF-8 (a list that `dir /b` wrote at
 // code page 437, where u with two dots is byte 81h) shows in the console's
 // own code page, as `type` shows it, not as replacement characters.

@@ -26,4 +26,4 @@ tarnwick_platform(windows
   # standard error ends lines in CR LF.
   TAGS slash-switch tail-quotes nul-device crt-split drive-letters nt-paths crlf-stderr version-word)
 tarnwick_runner(wine PLATFORM windows SOURCE windows_test.cpp SKIP "wine is not installed" LOCK wine
-  DEFINITIONS WINE_PREFIX="${CMAKE_BINARY_DIR}/wineprefix")
+  DEFINITIONS WINE_PREFIX="${CMAKE_BINARY_DIR}/wineprefix" CONSOLE_TYPER="${TARNWICK_SOURCE}/tests/console_typer.cpp")
