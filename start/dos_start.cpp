@@ -65,8 +65,6 @@ asm(".section .text.com_entry,\"ax\"\n"
     "    .ascii \"TARNWICK needs an 80386 or later processor.\\r\\n$\"\n"
     ".Lno_room_text:\n"
     "    .ascii \"Not enough memory to run TARNWICK.\\r\\n$\"\n"
-    // The version, for a person or a tool that looks into the file.
-    "    .ascii \"TARNWICK " TARNWICK_VERSION "\"\n"
     // DOS's critical-error handler (int 24h) for this run: Fail (AL = 3), so
     // that a disk error comes back to the program as a failed call rather
     // than as "Abort, Retry, Ignore, Fail?", which waits for a key, and whose

@@ -92,7 +92,9 @@ bool separators_first(const char* from, const char* to) {
 // The region's first size: the whole file where it has a size (and a byte
 // more, so that a file that says 0 still has room to be read), a block
 // where it has none; never more than the platform has left.
-uint32_t first_size(int64_t file_size) {
+// Out of line: called twice, and inlined twice it cost the DOS program 20
+// bytes.
+__attribute__((noinline)) uint32_t first_size(int64_t file_size) {
     constexpr uint32_t UNKNOWN = uint32_t(1) << 16;
     uint64_t wanted = file_size < 0 ? UNKNOWN : static_cast<uint64_t>(file_size) + 1;
     uint32_t left = sys_memory_left();

@@ -76,6 +76,8 @@ const char* refusal(const char* word) {
     return unknown;
 }
 
+// The version: printed for --version, and, as the run compares with it, in
+// the DOS program too, which has no --version (its package test looks).
 const char VERSION[] = "tarnwick " TARNWICK_VERSION "\n";
 
 // Runs the tool up to the response: writes it and returns a message with
