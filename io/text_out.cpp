@@ -3,8 +3,8 @@
 
 #include "../platform/platform.h"
 
-text_out text_out_on(int16_t handle, char* block, uint32_t size, bool crlf) {
-    return text_out{handle, block, block + size, block, sys_is_console(handle), false, crlf};
+text_out text_out_on(int16_t handle, char* block, uint32_t size, bool crlf, bool buffered) {
+    return text_out{handle, block, block + size, block, !buffered && sys_is_console(handle), false, crlf};
 }
 
 namespace {

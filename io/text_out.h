@@ -21,8 +21,10 @@ struct text_out {
 
 // A stream on `handle` over `block`, `size` bytes (at least
 // TEXT_OUT_MIN_BLOCK), writing line feeds as CR LF unless `crlf` is false.
-// Whether the handle is the console is asked here, once.
-text_out text_out_on(int16_t handle, char* block, uint32_t size, bool crlf = true);
+// Whether the handle is the console is asked here, once; a stream made
+// `buffered` writes only when its block is full or flushed, console or not
+// (so that a message goes out whole).
+text_out text_out_on(int16_t handle, char* block, uint32_t size, bool crlf = true, bool buffered = false);
 
 // Writes a zero-terminated text (a null pointer writes nothing).
 void out_text(text_out& out, const char* text);

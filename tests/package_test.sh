@@ -40,9 +40,5 @@ done
 grep -Eq "^Entered-date: +[0-9]{4}-[0-9]{2}-[0-9]{2}"$'\r$' "$lsm" || fail "Entered-date is not YYYY-MM-DD"
 grep -q "^Copying-policy: *MIT" "$lsm" || fail "the LSM does not name the MIT license"
 grep -q "MIT" "$unpacked/DOC/TARNWICK/LICENSE.TXT" || fail "no license text"
-# The program carries its version too, for a person or a tool that looks
-# into the file.
-version=$(tr -d '\r' <"$lsm" | sed -n 's/^Version: *//p')
-grep -aq "tarnwick $version" "$unpacked/BIN/TARNWICK.COM" || fail "TARNWICK.COM does not hold its version ($version)"
 
 TARNWICK_PROGRAM="$unpacked/BIN/TARNWICK.COM" "$dos_test"

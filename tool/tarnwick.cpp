@@ -67,8 +67,8 @@ const char* refusal(const char* word) {
     static char unknown[] = "Unknown option -? in ";
     const char* letter = word + 1;
     while (*letter == 'm' || *letter == 'w') ++letter;
-    if (*letter == '\0') return "No option letter in ";
-    if (*letter == 's') return "The -s style is not supported: ";
+    if (*letter == '\0') return "Not an option: ";
+    if (*letter == 's') return "Unsupported style -s in ";
     // The switch as typed; a byte that would not show as itself stays the
     // question mark.
     unknown[15] = word[0];
@@ -76,8 +76,7 @@ const char* refusal(const char* word) {
     return unknown;
 }
 
-// The version: printed for --version, and, as the run compares with it, in
-// the DOS program too, which has no --version (its package test looks).
+// The version, printed for --version.
 const char VERSION[] = "tarnwick " TARNWICK_VERSION "\n";
 
 // Runs the tool up to the response: writes it and returns a message with
@@ -130,10 +129,9 @@ message run(text_out& out, text_out& err, int16_t word_count, char* words[], con
 
 int16_t tarnwick_main(int16_t word_count, char* words[], const tarnwick_buffers& buffers) {
     text_out out = text_out_on(STDOUT_HANDLE, buffers.out_block, buffers.out_size);
-    text_out err = text_out_on(STDERR_HANDLE, buffers.err_block, buffers.err_size, buffers.err_crlf);
     // Standard error is written a message at a time, each in one write
     // where the block holds it, so that nothing comes between its parts.
-    err.console = false;
+    text_out err = text_out_on(STDERR_HANDLE, buffers.err_block, buffers.err_size, buffers.err_crlf, true);
     message failure = run(out, err, word_count, words, buffers);
     out_flush(err);
     print_message(out, failure);

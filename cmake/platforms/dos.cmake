@@ -5,15 +5,21 @@
 # would want, keep the program small; sibling
 # calls stay calls, as in 16-bit code the jump that would replace one is no
 # shorter, and the code around it grows; and loop headers are not copied
-# (-fno-tree-ch), which only duplicated the reader's loop tests (16 bytes). Packed FreeDOS-style;
-# run under DOSBox and on a FreeDOS kernel under QEMU. The linker's warnings
-# are fatal: a link that goes wrong must not pass.
+# (-fno-tree-ch), which only duplicated the reader's loop tests (16 bytes).
+# Six of g++'s passes, measured one at a time on this program with g++ 12.2,
+# made it only larger, by 120 bytes in all: -fipa-pta is on, and
+# tree-coalesce-vars, tree-forwprop, shrink-wrap, forward-propagate and
+# tree-tail-merge are off. The program must stay within 4,608 bytes (a test
+# holds it there). Packed FreeDOS-style; run under DOSBox and on a FreeDOS
+# kernel under QEMU. The linker's warnings are fatal: a link that goes wrong
+# must not pass.
 set(dos_flags
   -m16 -march=i386 -Oz -flto -ffreestanding
   -fno-pie -fno-stack-protector -fno-threadsafe-statics
   -fno-asynchronous-unwind-tables -fno-unwind-tables -fomit-frame-pointer
   -mregparm=3 -mpreferred-stack-boundary=2 -fno-jump-tables -malign-data=abi -fno-optimize-sibling-calls
-  -ffunction-sections -fdata-sections -fno-tree-ch)
+  -ffunction-sections -fdata-sections -fno-tree-ch
+  -fipa-pta -fno-tree-coalesce-vars -fno-tree-forwprop -fno-shrink-wrap -fno-forward-propagate -fno-tree-tail-merge)
 tarnwick_platform(dos
   PROGRAM TARNWICK.COM
   START start/dos_start.cpp
