@@ -42,6 +42,20 @@ TEST(TextOut, ConsoleOutputGoesOutWithEveryCall) {
     EXPECT_EQ(fake::out, "ab\r\n");
 }
 
+// A stream made buffered holds a message's parts until it is flushed, on
+// the console too, so that they go out in one write.
+TEST(TextOut, ABufferedStreamWritesOnlyWhenFlushed) {
+    fake::reset();
+    fake::out_is_console = true;
+    text_out out = text_out_on(STDOUT_HANDLE, fake::out_block, fake::SMALL_OUT_BLOCK, true, true);
+    out_text(out, "Unable to open");
+    out_text(out, " the file: a.lst\n");
+    EXPECT_EQ(fake::out_writes, 0u);
+    EXPECT_TRUE(out_flush(out));
+    EXPECT_EQ(fake::out_writes, 1u);
+    EXPECT_EQ(fake::out, "Unable to open the file: a.lst\r\n");
+}
+
 TEST(TextOut, AFailedWriteIsReportedOnceByTheFlush) {
     for (size_t room : {0, 5, 70}) {
         text_out out = small_stream();
