@@ -98,7 +98,12 @@ const freedos_run& run_all() {
         // The package test points this at the program it unpacked.
         const char* program = std::getenv("TARNWICK_PROGRAM");
         write_file(disk + "/TARNWICK.COM", read_file(program != nullptr ? program : TARNWICK_PROGRAM));
-        write_file(disk + "/RUN.BAT", write_case_batch(disk, all_cases()));
+        // VEC.COM writes DOS's critical-error vector (int 24h, from int 21h
+        // 3524h: BX, then ES) as four bytes, before the cases and after them.
+        write_file(disk + "/VEC.COM", std::string("\xB8\x24\x35\xCD\x21\x06\x53\x89\xE2\xB9\x04\x00\xBB\x01\x00"
+                                                  "\xB4\x40\xCD\x21\xB8\x00\x4C\xCD\x21", 24));
+        write_file(disk + "/RUN.BAT", "C:\\VEC.COM > C:\\VEC1.BIN\r\n" + write_case_batch(disk, all_cases()) +
+                                          "C:\\VEC.COM > C:\\VEC2.BIN\r\n");
         // The floppy, with a start-up that sends the console to COM1 (a file
         // here), runs the cases and ends QEMU through the isa-debug-exit
         // port: QUIT.COM writes 0 to port F4h, and QEMU exits with status 1.
@@ -148,6 +153,17 @@ TEST(FreedosConsole, FailuresReachTheConsole) {
     for (const char* line : {"Unable to open the file: nosuch.lst\r\n", "Unknown option -x in -mx\r\nUsage: tarnwick",
                              "No names in the file: PRN\r\n", "Unable to read the file: objs.lst\r\n"})
         EXPECT_NE(console.find(line), std::string::npos) << line;
+}
+
+// The program answers DOS's critical errors itself while it runs (a bad
+// cluster is one of the cases); DOS puts the system's handler back from the
+// PSP when it ends, so after every case the vector is what it was before.
+TEST(FreedosConsole, TheCriticalErrorHandlerIsPutBack) {
+    const freedos_run& run = run_all();
+    if (!run.skipped.empty()) GTEST_SKIP() << run.skipped;
+    std::string before = read_file(run.root + "/back/VEC1.BIN"), after = read_file(run.root + "/back/VEC2.BIN");
+    ASSERT_EQ(before.size(), 4u);
+    EXPECT_EQ(shown(after), shown(before));
 }
 
 // The run's folder stays behind only when a case failed, to be looked at.
