@@ -10,6 +10,7 @@ constexpr int16_t MESSAGE_SIZE = 128, WORD_ROOM = 80;
 struct message {
     char text[MESSAGE_SIZE];
     int16_t used = 0;
+    bool cut = false;  // cut short: nothing more is added
 
     // Adds one byte as it is, or as \xHH where it is not printable ASCII;
     // false where the message is full.
@@ -28,15 +29,16 @@ struct message {
         }
         return true;
     }
+    // Adds a text, at most `limit` bytes of it. A text cut short ends the
+    // message with "...", once: the bytes that add_byte keeps free hold it,
+    // and nothing is added after it.
     message& add(const char* s, int16_t limit = MESSAGE_SIZE) {
-        bool cut = false;
-        for (; s != nullptr && *s != '\0'; ++s) {
+        for (; !cut && s != nullptr && *s != '\0'; ++s) {
             if (limit-- == 0 || !add_byte(*s)) {
+                for (const char* dots = "..."; *dots != '\0'; ++dots) text[used++] = *dots;
                 cut = true;
-                break;
             }
         }
-        for (const char* dots = "..."; cut && *dots != '\0'; ++dots) text[used++] = *dots;
         text[used] = '\0';
         return *this;
     }
@@ -60,6 +62,7 @@ bool is_switch(char c) {
 
 const char* error_text(const option_error_note& note) {
     built.used = 0;
+    built.cut = false;
     built.add("");
     const char* text = note.text;
     char letter = note.letter;

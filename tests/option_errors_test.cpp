@@ -97,6 +97,27 @@ TEST(OptionErrorText, TheWordsEndAfterAnErrorSaysWhatItIs) {
     EXPECT_EQ(option_index, 1) << "the index stays on the word";
 }
 
+// A long word of bytes shown as \xHH, scanned again after each error
+// without a skip: every text fits its buffer and is cut once, at its end
+// (a second cut once wrote past the buffer).
+TEST(OptionErrorText, ALongWordIsCutOnceAndFits) {
+    restart_scanner();
+    std::string word = "-" + std::string(24, '\xC3');
+    words w(word.c_str());
+    char* argument = nullptr;
+    std::string last;
+    for (int call = 0; call < 30 && last.compare(0, 15, "no letters left") != 0; ++call) {
+        if (scan_option(w.count(), w.pointers.data(), "v", &argument) != OPT_ERROR) continue;
+        last = option_error_text();
+        SCOPED_TRACE(call);
+        EXPECT_LT(last.size(), 128u);
+        EXPECT_EQ(last.find("......"), std::string::npos);
+    }
+    std::string shown_bytes;
+    for (int i = 0; i < 23; ++i) shown_bytes += "\\xc3";
+    EXPECT_EQ(last, "no letters left in option word -" + shown_bytes + "...");
+}
+
 TEST(OptionErrorText, NamesTheSwitchAsTypedAndShowsOtherBytesInHex) {
     struct text_case {
         const char* switches;

@@ -120,6 +120,14 @@ int16_t by_table(situation& s, char** argument, result_kind* kind) {
     std::abort();  // the last row always applies
 }
 
+// An error text must hold something and end inside its buffer (128 bytes
+// with its zero byte), however long or odd the word: a text cut twice once
+// wrote past it (the sanitizers see the write, this the missing end).
+void check_error_text(const char* text) {
+    size_t length = strnlen(text, 128);
+    if (length == 0 || length >= 128) std::abort();
+}
+
 char* exact_copy(const uint8_t* bytes, size_t size) {
     char* copy = static_cast<char*>(std::malloc(size + 1));
     std::memcpy(copy, bytes, size);
@@ -173,6 +181,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         result_kind kind;
         int16_t want = by_table(s, &want_argument, &kind);
         if (got != want || option_index != s.index || got_argument != want_argument) std::abort();
+        if (got == OPT_ERROR) check_error_text(option_error_text());
         if (got >= 0 || got < OPT_ERROR) {
             // A letter: it is listed, and it is not ':'.
             if (got == ':' || std::strchr(letters, static_cast<char>(got)) == nullptr) std::abort();
@@ -183,6 +192,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             ++s.index;
         }
     }
+    // The same words in a getopt-style loop on a state of its own, which
+    // skips each error and asks for its text, as the header's example does:
+    // it ends, and every text holds.
+    option_state state{};
+    state.index = start;
+    for (int call = 0; call < 4 * count + 8; ++call) {
+        int16_t got = scan_option_state(&state, count, words, letters, &argument);
+        if (got == OPT_END) break;
+        if (got == OPT_WORD) ++state.index;
+        if (got != OPT_ERROR) continue;
+        check_error_text(option_error_text_state(&state));
+        skip_option_error_state(&state);
+        check_error_text(option_error_text_state(&state));
+    }
+
     std::free(words);
     for (char* w : owned) std::free(w);
     std::free(letters);
