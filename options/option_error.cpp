@@ -91,7 +91,8 @@ const char* error_text(const option_error_note& note) {
     case ERROR_NO_HANDLER: built.add("unexpected word: ").add(text, WORD_ROOM); break;
     case ERROR_REFUSED: built.add("word not accepted: ").add(text, WORD_ROOM); break;
     case ERROR_NO_TARGET: built.option(letter, nullptr).add(": no target in the option table"); break;
-    case ERROR_NULL: built.add("null pointer given for ").add(text); break;
+    case ERROR_NULL:
+    case ERROR_NULL_WORDS: built.add("null pointer given for ").add(text); break;
     case ERROR_NO_SWITCHES: built.add("no switch characters: option_switches is null or empty"); break;
     }
     return built.text;

@@ -6,11 +6,16 @@
 
 #include "options.h"
 
+// The scanner's own reasons come first, up to ERROR_SCANNER_LAST: only
+// those are what a skip moves past.
 enum option_error_reason : int16_t {
     ERROR_NONE,
     ERROR_MALFORMED,      // text: the option word
     ERROR_UNKNOWN,        // letter, text: its option word (a letter of 0x80 and above included)
     ERROR_NO_ARGUMENT,    // letter, text: its option word
+    ERROR_NULL_WORDS,     // text: what was null, the words or the letters
+    ERROR_NO_SWITCHES,    // option_switches is null or empty
+    ERROR_SCANNER_LAST = ERROR_NO_SWITCHES,
     ERROR_NOT_NUMBER,     // letter, text: the argument, word: its option word
     ERROR_RANGE,          // letter, text: the argument, word: its option word
     ERROR_BAD_KIND,       // letter
@@ -19,7 +24,6 @@ enum option_error_reason : int16_t {
     ERROR_REFUSED,        // text: the positional word
     ERROR_NO_TARGET,      // letter
     ERROR_NULL,           // text: what was null
-    ERROR_NO_SWITCHES,    // option_switches is null or empty
 };
 
 // Records the reason for the OPT_ERROR about to be returned.

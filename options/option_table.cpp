@@ -104,6 +104,7 @@ namespace {
 // Converts for a parse whose error note is `error`, from the option word
 // `word` (null where there is none), which a failed conversion notes.
 int16_t convert(option_error_note& error, const option_spec* row, char* text, const char* word) {
+    error.reason = ERROR_NONE;  // a skip after this call moves nothing
     if (row == nullptr || text == nullptr) {
         note_option_error(error, ERROR_NULL, row == nullptr ? 0 : row->letter, row == nullptr ? "the row" : "the argument");
         return OPT_ERROR;

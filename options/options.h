@@ -91,9 +91,12 @@ TARNWICK_OPTIONS_API int16_t scan_option_state(option_state* state, int16_t word
    about, so that the next call goes on with the next letter of the word (an
    unknown or refused letter in the middle of it) or with the next word (a
    malformed word, a letter that ended its word, a missing argument, null
-   words). It does nothing when the last call gave no OPT_ERROR, or after it
-   has skipped that error once, so no letter is handed out twice and a
-   getopt-style loop always ends:
+   words). A skip moves only past what the scanner's own last OPT_ERROR was
+   about, and only when no other call of the module came between: after a
+   failed conversion (whose word the scanner has passed already), after a
+   call that succeeded, or after it has skipped that error once, it moves
+   nothing. So no letter is handed out twice or lost, and a getopt-style loop
+   that skips on every OPT_ERROR always ends:
 
        char* argument;
        int16_t c;

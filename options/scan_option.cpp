@@ -33,6 +33,8 @@ void step_index(int16_t& index) {
 // a cursor into words that are gone is never followed.
 int16_t scan_words(int16_t& index, option_place& place, option_error_note& error, int16_t word_count,
                    char* const words[], const char* letters, char** argument) {
+    // An error of an earlier call is no longer there to skip.
+    error.reason = ERROR_NONE;
     if (index <= 0) {
         index = 1;
         place.cursor = nullptr;
@@ -43,7 +45,7 @@ int16_t scan_words(int16_t& index, option_place& place, option_error_note& error
         return OPT_END;
     }
     if (words == nullptr || letters == nullptr) {
-        note_option_error(error, ERROR_NULL, 0, words == nullptr ? "the words" : "the option letters");
+        note_option_error(error, ERROR_NULL_WORDS, 0, words == nullptr ? "the words" : "the option letters");
         return OPT_ERROR;
     }
     if (place.cursor != nullptr && (words + index != place.slot || words[index] != place.word))
@@ -123,11 +125,13 @@ namespace {
 // Past what the last OPT_ERROR was about: the next letter, where an
 // unknown one stood inside its word; otherwise the next word (a missing
 // argument has stepped there already). The note is then spent, so a second
-// skip moves nothing.
+// skip moves nothing; so does a skip after an error that was not the
+// scanner's (a conversion's, whose word the scanner has passed), or after a
+// call that succeeded, which cleared the note.
 void skip_error(int16_t& index, option_place& place, option_error_note& error) {
     int16_t reason = error.reason;
     error.reason = ERROR_NONE;
-    if (reason == ERROR_NONE) return;
+    if (reason == ERROR_NONE || reason > ERROR_SCANNER_LAST) return;
     if (reason == ERROR_UNKNOWN && place.cursor != nullptr && *place.cursor != '\0') return;
     if (reason != ERROR_NO_ARGUMENT) step_index(index);
     place.cursor = nullptr;

@@ -84,6 +84,45 @@ TEST(SkipOptionError, MovesNothingWithoutAnErrorOrTwice) {
     skip_option_error_state(nullptr);
 }
 
+// A skip moves only past the scanner's own last error: after a conversion
+// failure, whose word the scanner has passed already, it moves nothing, so
+// the loop of the header's example loses no option.
+TEST(SkipOptionError, MovesNothingAfterAConversionFailure) {
+    restart_scanner();
+    words w("-l abc -a -b f");
+    int16_t level = 0;
+    const option_spec row = option_value('l', &level, "level");
+    char* argument = nullptr;
+    std::string seen;
+    for (int16_t c; (c = scan_option(w.count(), w.pointers.data(), "l:ab", &argument)) != OPT_END && c != OPT_WORD;) {
+        if (c == 'l' && convert_option_value(&row, argument) == OPT_ERROR) c = OPT_ERROR;
+        if (c == OPT_ERROR) {
+            seen += std::string("[") + option_error_text() + "]";
+            skip_option_error();
+            continue;
+        }
+        seen += static_cast<char>(c);
+    }
+    EXPECT_EQ(seen, "[option -l: not a number: abc]ab");
+    EXPECT_EQ(option_index, 5);
+}
+
+// The same through the table parser: a skip after its conversion failure,
+// and a second call, go on with the next option.
+TEST(SkipOptionError, TheTableParserGoesOnAfterAConversionFailure) {
+    restart_scanner();
+    words w("-l abc -a -b f");
+    int16_t level = 0, a = 0, b = 0;
+    const option_spec table[] = {option_value('l', &level, "level"), option_flag('a', &a, "a"), option_flag('b', &b, "b")};
+    EXPECT_EQ(parse_option_table(w.count(), w.pointers.data(), 3, table, nullptr), OPT_ERROR);
+    EXPECT_STREQ(option_error_text(), "option -l: not a number: abc");
+    skip_option_error();
+    EXPECT_EQ(parse_option_table(w.count(), w.pointers.data(), 3, table, [](char*, int16_t) -> int16_t { return OPT_END; }),
+              OPT_END);
+    EXPECT_EQ(a, 1) << "-a was lost";
+    EXPECT_EQ(b, 1);
+}
+
 // Called again without a skip, the scan behaves as before: the call after a
 // refused last letter meets the word's end, and says so.
 TEST(OptionErrorText, TheWordsEndAfterAnErrorSaysWhatItIs) {
@@ -174,8 +213,8 @@ TEST(ConvertOptionValue, OnAStateOfItsOwn) {
     char ok[] = "5", zz[] = "zz";
     int16_t n = 0;
     const option_spec row = option_value('n', &n, "count");
-    EXPECT_EQ(convert_option_value(&row, zz), OPT_ERROR);
     EXPECT_EQ(convert_option_value(&row, ok), OPT_END);
+    EXPECT_EQ(convert_option_value(&row, zz), OPT_ERROR);
     auto convert_many = [](char letter, std::string* last) {
         int16_t target = 0;
         const option_spec own = option_value(letter, &target, "");

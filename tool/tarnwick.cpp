@@ -69,10 +69,11 @@ const char* refusal(const char* word) {
     while (*letter == 'm' || *letter == 'w') ++letter;
     if (*letter == '\0') return "Not an option: ";
     if (*letter == 's') return "Unsupported style -s in ";
-    // The switch as typed; a byte that would not show as itself stays the
-    // question mark.
+    // The switch as typed; a control byte or one of 0x80 and above stays the
+    // question mark (DEL alone is let through: no byte is left to spare on
+    // DOS, and no one types it in a command line).
     unknown[15] = word[0];
-    if (*letter > ' ' && *letter < 0x7F) unknown[16] = *letter;
+    if (static_cast<signed char>(*letter) > ' ') unknown[16] = *letter;
     return unknown;
 }
 
