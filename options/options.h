@@ -72,7 +72,11 @@ typedef struct option_state {
    alone while they run). The calls without one share the default state
    (option_index) and are for one thread at a time. */
 
-/* Returns the next option letter from words[option_index...], storing its
+/* Word counts are 16-bit: a caller with more than INT16_MAX words (argc >
+   INT16_MAX) refuses the command line before the first call, as
+       if (argc > INT16_MAX) { fprintf(stderr, "prog: too many words\n"); return 1; }
+   since a cast would wrap to a negative count, which scans no words.
+   Returns the next option letter from words[option_index...], storing its
    argument (or the null pointer) through `argument` unless that is null;
    OPT_END when no word is left, OPT_WORD on a word without a switch
    character (option_switches), OPT_ERROR on a malformed word, an unknown

@@ -51,6 +51,18 @@ flags=$(PKG_CONFIG_PATH="$prefix/$lib/pkgconfig" pkg-config --cflags --libs tarn
 g++ -std=c++17 -o "$prefix/consumer-pc" "$source/tests/consumer/main.cpp" $flags
 # The archive links into shared objects too, with CMake and with pkg-config.
 g++ -std=c++17 -shared -fPIC -o "$prefix/plugin-pc.so" "$source/tests/consumer/plugin.cpp" $flags
+# Two plug-ins in one program, each scanning with the default state: linked
+# with the archive's names kept private (--exclude-libs), each has its own.
+for which in one two; do
+    g++ -std=c++17 -shared -fPIC -o "$prefix/default-$which.so" "$source/tests/consumer/default_plugin.cpp" $flags \
+        -Wl,--exclude-libs,ALL
+    if nm -D --defined-only "$prefix/default-$which.so" | grep -q " option_index$"; then
+        echo "default-$which.so exports option_index"; exit 1
+    fi
+done
+g++ -std=c++17 -o "$prefix/two-plugins" "$source/tests/consumer/two_plugins.cpp" -ldl
+seen=$("$prefix/two-plugins" "$prefix/default-one.so" "$prefix/default-two.so")
+[ "$seen" = "ab xy" ] || { echo "two plug-ins share the default state: $seen"; exit 1; }
 for plugin in "$prefix/consumer/libplugin.so" "$prefix/plugin-pc.so"; do
     [ -e "$plugin" ] || { echo "no shared object: $plugin"; exit 1; }
     nm -D --defined-only "$plugin" | grep -q " plugin_parse$" || { echo "$plugin: plugin_parse missing"; exit 1; }

@@ -97,4 +97,7 @@ gcc -std=c11 -Wall -Wextra -pedantic -Werror -I"$work/c/include" "$work/c/prog.c
 out=$("$work/c/prog" -vx -l 7 a.obj b.obj 2>"$work/c/err")
 [ "$out" = $'verbose\nlevel 7\nword a.obj\nword b.obj' ] || fail "the C example printed: $out"
 [ "$(cat "$work/c/err")" = "prog: unknown option -x" ] || fail "the C example reported: $(cat "$work/c/err")"
+# More words than 16 bits count: refused, not scanned as none.
+if "$work/c/prog" $(seq 40000) >/dev/null 2>"$work/c/err"; then fail "the C example took 40,000 words"; fi
+[ "$(cat "$work/c/err")" = "prog: more than 32767 words" ] || fail "the C example said of 40,000 words: $(cat "$work/c/err")"
 echo "readme examples: all three ran"
