@@ -87,7 +87,18 @@ const char* error_text(const option_error_note& note) {
     case ERROR_NOT_NUMBER: built.option(letter, note.word).add(": not a number: ").add(text, WORD_ROOM); break;
     case ERROR_RANGE: built.option(letter, note.word).add(": out of range: ").add(text, WORD_ROOM); break;
     case ERROR_BAD_KIND: built.option(letter, nullptr).add(": unknown kind in the option table"); break;
-    case ERROR_BAD_TABLE: built.add("option table: a row's letter cannot be an option letter"); break;
+    case ERROR_BAD_TABLE: {
+        // "row 3: letter ':' can never be reached"
+        char number[8], *at = number + sizeof number;
+        *--at = '\0';
+        for (int16_t n = note.row; at == number + sizeof number - 1 || n > 0; n /= 10) *--at = static_cast<char>('0' + n % 10);
+        char shown[2] = {letter, '\0'};
+        built.add("row ").add(at).add(": letter '");
+        if (letter == '\0') built.add("\\x00");
+        else built.add(shown);
+        built.add("' can never be reached");
+        break;
+    }
     case ERROR_NO_HANDLER: built.add("unexpected word: ").add(text, WORD_ROOM); break;
     case ERROR_REFUSED: built.add("word not accepted: ").add(text, WORD_ROOM); break;
     case ERROR_NO_TARGET: built.option(letter, nullptr).add(": no target in the option table"); break;
@@ -104,7 +115,7 @@ const char* option_error_text() { return error_text(default_option_error()); }
 
 const char* option_error_text_state(const option_state* state) {
     if (state == nullptr) {
-        static const option_error_note no_state{ERROR_NULL, 0, "the scan state", nullptr};
+        static const option_error_note no_state{ERROR_NULL, 0, 0, "the scan state", nullptr};
         return error_text(no_state);
     }
     return error_text(state->error);

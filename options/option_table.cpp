@@ -165,6 +165,7 @@ bool build_letters(option_error_note& error, int16_t row_count, const option_spe
         if (c == '\0' || c == ':' || static_cast<unsigned char>(c) >= 0x80 || is_help_letter(c) ||
             (option_switches != nullptr && is_switch_character(c))) {
             note_option_error(error, ERROR_BAD_TABLE, c, nullptr);
+            error.row = static_cast<int16_t>(i + 1);
             return false;
         }
         int16_t at = 0;
@@ -222,6 +223,9 @@ int16_t parse(int16_t& index, option_place& place, option_error_note& error, int
 
 }  // namespace
 
+// A conversion of the caller's own has no option word: its text names the
+// switch as '-'. (Keeping the last word's switch in the scan's place would
+// cost the DOS program, which holds the scanner, bytes it does not have.)
 int16_t convert_option_value(const option_spec* row, char* text) {
     return convert(default_option_error(), row, text, nullptr);
 }
@@ -244,9 +248,19 @@ int16_t parse_option_table_state(option_state* state, int16_t word_count, char* 
 }
 
 bool list_option_help(int16_t row_count, const option_spec table[]) {
-    for (int16_t i = 0; table != nullptr && i < row_count; ++i)
-        std::printf("  -%c%s%s\n", table[i].letter, is_flag(table[i].kind) ? "       " : "<arg>  ",
-                    table[i].help != nullptr ? table[i].help : "");
+    for (int16_t i = 0; table != nullptr && i < row_count; ++i) {
+        std::printf("  -%c%s", table[i].letter, is_flag(table[i].kind) ? "       " : "<arg>  ");
+        // A line feed in a help text goes on in the text's column; other
+        // bytes that are not printable ASCII show as \xHH, as in the error
+        // texts, so that no control byte reaches the terminal raw.
+        for (const char* at = table[i].help; at != nullptr && *at != '\0'; ++at) {
+            unsigned char b = static_cast<unsigned char>(*at);
+            if (b == '\n') std::printf("\n%11s", "");
+            else if (b >= 0x20 && b < 0x7F) std::putchar(b);
+            else std::printf("\\x%02x", b);
+        }
+        std::putchar('\n');
+    }
     // Callers of the module have no exit path of ours that would tell them.
     return std::fflush(stdout) == 0 && !std::ferror(stdout);
 }

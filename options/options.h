@@ -58,6 +58,7 @@ typedef struct option_place {
 typedef struct option_error_note { /* what the last OPT_ERROR was about */
     int16_t reason;
     char letter;
+    int16_t row;      /* a refused table row, counted from 1 */
     const char* text;
     const char* word; /* the option word of a value that did not convert */
 } option_error_note;
@@ -80,7 +81,11 @@ typedef struct option_state {
    argument (or the null pointer) through `argument` unless that is null;
    OPT_END when no word is left, OPT_WORD on a word without a switch
    character (option_switches), OPT_ERROR on a malformed word, an unknown
-   letter, a missing argument, or null words or letters. `letters` lists the
+   letter, a missing argument, or null words or letters: a switch character
+   alone ("-") and two of them ("--", which does not end the options) are
+   malformed words, OPT_ERROR. A null entry ends the words: met between
+   words it gives OPT_END, and after an option that takes an argument that
+   option "needs an argument" (OPT_ERROR). `letters` lists the
    accepted letters, each a byte from 0x01 to 0x7F other than ':', followed
    by ':' when it takes an argument; a letter of 0x80 and above is refused.
    Called again after an OPT_ERROR, it looks at the same word again, and
@@ -150,12 +155,16 @@ typedef struct option_spec {
    passing positional words, numbered from 1, to `word_handler` (which may be
    null; returning OPT_ERROR refuses the word). The handler may scan or parse
    other words (an @file, say), even on the default state: the parse goes on
-   after its word all the same. Returns OPT_END, OPT_HELP on -h, -H or -?, or
-   OPT_ERROR. A row that can never be reached is refused with OPT_ERROR
-   before anything is scanned: a letter of 0, ':' or 0x80 and above, a help
-   letter ('h', 'H', '?'), or a switch character (option_switches, which
-   would make the word malformed); so is a null table with rows. A row with
-   a null target gives OPT_ERROR when its option is met. */
+   after its word all the same. A nested call on the default state starts
+   where option_index stands, at the outer word's index: set option_index to
+   0 first for a fresh scan of the other words (the outer parse puts its own
+   place back). Returns OPT_END, OPT_HELP on -h, -H or -?, or OPT_ERROR. A
+   row that can never be reached is refused with OPT_ERROR before anything
+   is scanned, "row 3: letter ':' can never be reached" (rows counted from
+   1): a letter of 0, ':' or 0x80 and above, a help letter ('h', 'H', '?'),
+   or a switch character (option_switches, which would make the word
+   malformed); so is a null table with rows. A row with a null target gives
+   OPT_ERROR when its option is met. */
 TARNWICK_OPTIONS_API int16_t parse_option_table(int16_t word_count, char* const words[], int16_t row_count,
                                                 const option_spec table[],
                                                 int16_t (*word_handler)(char* word, int16_t position));
@@ -176,14 +185,20 @@ TARNWICK_OPTIONS_API int16_t convert_option_value(const option_spec* row, char* 
 TARNWICK_OPTIONS_API int16_t convert_option_value_state(option_state* state, const option_spec* row, char* text);
 
 /* Prints one help line per row through C's stdout, so the lines take their
-   place among the caller's own output, and flushes it. Returns false when
-   writing standard output failed. `table` may be null only with no rows. */
+   place among the caller's own output, and flushes it: "  -v       text",
+   "  -l<arg>  text", a line feed in a text going on in the text's column and
+   other bytes that are not printable ASCII shown as \xHH. Returns false
+   when writing standard output failed. `table` may be null only with no
+   rows. */
 TARNWICK_OPTIONS_API bool list_option_help(int16_t row_count, const option_spec table[]);
 
 /* After an OPT_ERROR of a call above: a short text that names the letter,
    with the switch character as typed, or the word, and the reason, such as
    "unknown option -x" or "unknown option /x"; a byte that is not printable
-   ASCII is shown as \xHH. The first reads the default state, the second the
+   ASCII is shown as \xHH. A failed conversion within parse_option_table
+   names the switch as typed ("option /l: not a number: x"); one made by
+   convert_option_value has no option word, and names it '-'. A text cut
+   short ends in "...", and always fits in 128 bytes. The first reads the default state, the second the
    given one; the text lasts until the next call in the same thread. */
 TARNWICK_OPTIONS_API const char* option_error_text(void);
 TARNWICK_OPTIONS_API const char* option_error_text_state(const option_state* state);

@@ -124,6 +124,22 @@ TEST(WordHandlers, ANestedParseLeavesTheOuterParseWhereItWas) {
     }
 }
 
+// As the header says, a nested parse on the default state starts where
+// option_index stands, at the outer word's index: without the reset to 0,
+// a file's words shorter than that are not scanned at all.
+int16_t handler_without_reset(char* word, int16_t) {
+    if (std::strcmp(word, "@cfg") != 0) return 0;
+    return parse_option_table(3, cfg_words, 2, nested_rows, nullptr);
+}
+
+TEST(WordHandlers, ANestedParseOnTheDefaultStateStartsAtTheOuterIndex) {
+    option_index = 0;
+    nested_verbose = 0;
+    words w("a b c d @cfg e");
+    EXPECT_EQ(parse_option_table(w.count(), w.pointers.data(), 2, nested_rows, handler_without_reset), OPT_END);
+    EXPECT_EQ(nested_verbose, 0) << "the file's -v stands at index 1, below the outer index 5";
+}
+
 // ---- states of the caller's own ----
 
 // A caller that refills one buffer with each new command line: a fresh

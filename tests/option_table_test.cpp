@@ -290,13 +290,20 @@ TEST_P(ParseOptionTable, EmptyTable) {
 // letters (once listed in the help as "-h<arg>" and never set), and the
 // switch characters (a row for '-' made "--", always a malformed word).
 TEST_P(ParseOptionTable, RowLettersThatCannotBeReachedAreRefusedUpFront) {
-    for (char letter : {'\0', ':', '\x80', '\xFF', 'h', 'H', '?', '-', '/'}) {
+    struct refused {
+        char letter;
+        const char* shown;  // in the text
+    };
+    for (refused r : {refused{'\0', "\\x00"}, refused{':', ":"}, refused{'\x80', "\\x80"}, refused{'\xFF', "\\xff"},
+                      refused{'h', "h"}, refused{'H', "H"}, refused{'?', "?"}, refused{'-', "-"}, refused{'/', "/"}}) {
         restart();
-        table.push_back(option_spec{letter, '!', &verbose, "bad"});
+        table.push_back(option_spec{r.letter, '!', &verbose, "bad"});
         words w("-v");
         EXPECT_EQ(parse(w), OPT_ERROR);
         EXPECT_EQ(verbose, 0) << "nothing is scanned";
         EXPECT_EQ(index(), 0) << "the scanner was not called";
+        // The text names the row, counted from 1, and its letter.
+        EXPECT_EQ(error_text(), std::string("row 4: letter '") + r.shown + "' can never be reached");
         table.pop_back();
     }
 }
@@ -333,6 +340,17 @@ TEST_P(ParseOptionTable, HelpListingPutsTheTextInColumnTwelve) {
     EXPECT_TRUE(list_option_help(0, table.data()));
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
               "Usage: prog\n  -v       be verbose\n  -n<arg>  count\n  -o<arg>  output name\n");
+}
+
+// A help text's line feed goes on in the text's column; its other control
+// bytes show as \xHH rather than reach the terminal raw.
+TEST(ListOptionHelp, ContinuedLinesAndControlBytes) {
+    int16_t flag = 0, level = 0;
+    const option_spec rows[] = {option_flag('v', &flag, "first line\nsecond line"), option_value('l', &level, "bell\a, tab\t")};
+    testing::internal::CaptureStdout();
+    EXPECT_TRUE(list_option_help(2, rows));
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "  -v       first line\n           second line\n  -l<arg>  bell\\x07, tab\\x09\n");
 }
 
 TEST(OptionErrorText, CutsLongWords) {
