@@ -22,10 +22,18 @@ int digit_value(char c) {
 
 enum conversion { CONVERTED, BLANK, NOT_NUMBER, OUT_OF_RANGE };
 
+// Whether only blanks follow: what a strict conversion asks of the rest of
+// its text after the number.
+bool blank_rest(const char* text) {
+    while (is_blank(*text)) ++text;
+    return *text == '\0';
+}
+
 // Reads an integer as the formatted scan does: white space, a sign, for base
-// 16 a 0x prefix, then digits up to the first byte that is not one. The
-// value must lie in [-lowest, highest].
-conversion read_integer(const char* text, int base, uint64_t lowest, uint64_t highest, int64_t* value) {
+// 16 a 0x prefix, then digits up to the first byte that is not one (and,
+// where `strict`, nothing after them but blanks). The value must lie in
+// [-lowest, highest].
+conversion read_integer(const char* text, int base, uint64_t lowest, uint64_t highest, bool strict, int64_t* value) {
     while (is_blank(*text)) ++text;
     if (*text == '\0') return BLANK;
     bool negative = *text == '-';
@@ -39,6 +47,7 @@ conversion read_integer(const char* text, int base, uint64_t lowest, uint64_t hi
         magnitude = magnitude * base + digit_value(*text);
         if (magnitude > UINT32_MAX) too_big = true, magnitude = UINT32_MAX + uint64_t(1);
     }
+    if (strict && !blank_rest(text)) return NOT_NUMBER;
     if (too_big || magnitude > (negative ? lowest : highest)) return OUT_OF_RANGE;
     *value = negative ? -static_cast<int64_t>(magnitude) : static_cast<int64_t>(magnitude);
     return CONVERTED;
@@ -47,14 +56,14 @@ conversion read_integer(const char* text, int base, uint64_t lowest, uint64_t hi
 // Reads a real with the C library's correctly rounded conversion; a value
 // too large for the type is out of range, one too small rounds as it must.
 template <typename Real>
-conversion read_real(const char* text, Real (*convert)(const char*, char**), Real* value) {
+conversion read_real(const char* text, Real (*convert)(const char*, char**), bool strict, Real* value) {
     const char* start = text;
     while (is_blank(*start)) ++start;
     if (*start == '\0') return BLANK;
     char* end = nullptr;
     errno = 0;
     Real result = convert(start, &end);
-    if (end == start) return NOT_NUMBER;
+    if (end == start || (strict && !blank_rest(end))) return NOT_NUMBER;
     if (errno == ERANGE && std::isinf(result)) return OUT_OF_RANGE;
     *value = result;
     return CONVERTED;
@@ -72,11 +81,11 @@ constexpr integer_kind integer_kinds[] = {
     {'D', 10, 4, true},  {'U', 10, 4, false}, {'O', 8, 4, false},  {'H', 16, 4, false},
 };
 
-conversion convert_integer(const integer_kind& k, const char* text, void* target) {
+conversion convert_integer(const integer_kind& k, const char* text, bool strict, void* target) {
     uint64_t highest = k.width == 2 ? (k.is_signed ? INT16_MAX : UINT16_MAX) : (k.is_signed ? INT32_MAX : UINT32_MAX);
     uint64_t lowest = k.is_signed ? highest + 1 : 0;
     int64_t value = 0;
-    conversion result = read_integer(text, k.base, lowest, highest, &value);
+    conversion result = read_integer(text, k.base, lowest, highest, strict, &value);
     if (result != CONVERTED) return result;
     if (k.width == 2 && k.is_signed) *static_cast<int16_t*>(target) = static_cast<int16_t>(value);
     else if (k.width == 2) *static_cast<uint16_t*>(target) = static_cast<uint16_t>(value);
@@ -88,6 +97,10 @@ conversion convert_integer(const integer_kind& k, const char* text, void* target
 float to_float(const char* s, char** end) { return std::strtof(s, end); }
 double to_double(const char* s, char** end) { return std::strtod(s, end); }
 long double to_long_double(const char* s, char** end) { return std::strtold(s, end); }
+
+// A row's kind without OPTION_STRICT, and whether it was there.
+char plain_kind(char kind) { return static_cast<char>(kind & ~OPTION_STRICT); }
+bool is_strict(char kind) { return (static_cast<unsigned char>(kind) & OPTION_STRICT) != 0; }
 
 bool is_help_letter(int16_t letter) { return letter == 'h' || letter == 'H' || letter == '?'; }
 
@@ -114,20 +127,22 @@ int16_t convert(option_error_note& error, const option_spec* row, char* text, co
         return OPT_ERROR;
     }
     conversion result = NOT_NUMBER;
-    if (row->kind == 's') {
+    char kind = plain_kind(row->kind);
+    bool strict = is_strict(row->kind);
+    if (kind == 's') {
         *static_cast<char**>(row->target) = text;
         return OPT_END;
     }
     bool known = true;
-    switch (row->kind) {
-    case 'f': result = read_real(text, to_float, static_cast<float*>(row->target)); break;
-    case 'F': result = read_real(text, to_double, static_cast<double*>(row->target)); break;
-    case 'L': result = read_real(text, to_long_double, static_cast<long double*>(row->target)); break;
+    switch (kind) {
+    case 'f': result = read_real(text, to_float, strict, static_cast<float*>(row->target)); break;
+    case 'F': result = read_real(text, to_double, strict, static_cast<double*>(row->target)); break;
+    case 'L': result = read_real(text, to_long_double, strict, static_cast<long double*>(row->target)); break;
     default:
         known = false;
         for (const integer_kind& k : integer_kinds)
-            if (k.kind == row->kind) {
-                result = convert_integer(k, text, row->target);
+            if (k.kind == kind) {
+                result = convert_integer(k, text, strict, row->target);
                 known = true;
             }
     }
@@ -143,7 +158,7 @@ int16_t convert(option_error_note& error, const option_spec* row, char* text, co
     return OPT_END;
 }
 
-bool is_flag(char kind) { return kind == '!' || kind == '+'; }
+bool is_flag(char kind) { return plain_kind(kind) == '!' || plain_kind(kind) == '+'; }
 
 // Builds the option letters of a table: "hH?", then each row letter the
 // first time it comes, with ':' after it when its row takes an argument (so
@@ -213,7 +228,7 @@ int16_t parse(int16_t& index, option_place& place, option_error_note& error, int
                 note_option_error(error, ERROR_NO_TARGET, row->letter, nullptr);
                 return OPT_ERROR;
             }
-            if (row->kind == '+') *static_cast<bool*>(row->target) = true;
+            if (plain_kind(row->kind) == '+') *static_cast<bool*>(row->target) = true;
             else *static_cast<int16_t*>(row->target) = 1;
         } else if (convert(error, row, argument, place.word) == OPT_ERROR) {
             return OPT_ERROR;

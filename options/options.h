@@ -144,6 +144,13 @@ enum { OPTION_LETTERS_SIZE = 3 + 2 * 123 + 1 };
    option_value('l', &level, "level"), ... };`. C99 has no _Generic: there,
    rows are written by hand, `{'l', 'd', &level, "level"}`, and kept right
    by the writer alone. */
+/* A conversion takes the number a text begins with and ignores what follows
+   ("7x" gives 7, "1e3" gives 1 for an integer kind). A kind with
+   OPTION_STRICT added (option_strict() in C++, option_strict_value() in
+   C11, or by hand: `'d' | OPTION_STRICT`) is strict: the whole text but for
+   blanks after the number must be the number, "7x" giving OPT_ERROR with
+   "option -n: not a number: 7x". It does nothing to flags and strings. */
+enum { OPTION_STRICT = 0x80 };
 typedef struct option_spec {
     char letter;
     char kind;
@@ -269,6 +276,10 @@ constexpr option_spec option_hex(char letter, uint16_t* target, const char* help
 constexpr option_spec option_hex(char letter, uint32_t* target, const char* help) {
     return option_spec{letter, 'H', target, help};
 }
+/* The row made strict: option_strict(option_value('n', &count, "count")). */
+constexpr option_spec option_strict(option_spec row) {
+    return option_spec{row.letter, static_cast<char>(row.kind | OPTION_STRICT), row.target, row.help};
+}
 
 #elif defined(__STDC_VERSION__) && __STDC_VERSION__ >= 201112L
 
@@ -287,6 +298,15 @@ constexpr option_spec option_hex(char letter, uint32_t* target, const char* help
     { (letter), _Generic((target), uint16_t*: 'o', uint32_t*: 'O'), (target), (help) }
 #define option_hex(letter, target, help) \
     { (letter), _Generic((target), uint16_t*: 'h', uint32_t*: 'H'), (target), (help) }
+/* option_value made strict (OPTION_STRICT): the whole text must be the
+   number. */
+#define option_strict_value(letter, target, help)                                                            \
+    {                                                                                                        \
+        (letter),                                                                                            \
+            (char)(_Generic((target), int16_t*: 'd', uint16_t*: 'u', int32_t*: 'D', uint32_t*: 'U',          \
+                            float*: 'f', double*: 'F', long double*: 'L') | OPTION_STRICT),                  \
+            (void*)(target), (help)                                                                          \
+    }
 
 #endif
 

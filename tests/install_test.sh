@@ -90,6 +90,9 @@ for standard in 99 11; do
     for consumer in "$prefix/c$standard/consumer" "$prefix/c$standard-pc" "$prefix/c$standard-plain"; do
         [ "$("$consumer" -n 12 -oout -v)" = "count 12, name out, verbose 1" ] || { echo "$consumer: parse failed"; exit 1; }
         [ "$("$consumer" -n x)" = "error: option -n: not a number: x" ] || { echo "$consumer: error text"; exit 1; }
+        # Its count is converted strictly: trailing text is refused, blanks not.
+        [ "$("$consumer" -n 7x)" = "error: option -n: not a number: 7x" ] || { echo "$consumer: strict count"; exit 1; }
+        [ "$("$consumer" -n '7 ')" = "count 7, name (none), verbose 0" ] || { echo "$consumer: strict count, blank"; exit 1; }
         # The getopt-style loop: each error once, each letter once, and an end.
         [ "$("$consumer" scan -vx -v)" = $'option v\nerror: unknown option -x\noption v\nwords from 3' ] \
             || { echo "$consumer: scan loop"; "$consumer" scan -vx -v; exit 1; }

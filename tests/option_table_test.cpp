@@ -342,6 +342,44 @@ TEST_P(ParseOptionTable, HelpListingPutsTheTextInColumnTwelve) {
               "Usage: prog\n  -v       be verbose\n  -n<arg>  count\n  -o<arg>  output name\n");
 }
 
+// A strict row takes the whole text but for blanks after the number; the
+// rows as they come take the number the text begins with.
+TEST(ConvertOptionValue, StrictRowsRefuseTrailingText) {
+    int16_t n = 0;
+    double x = 0;
+    const option_spec loose = option_value('n', &n, "count"), strict = option_strict(loose),
+                      strict_real = option_strict(option_value('x', &x, "scale"));
+    struct strict_case {
+        const option_spec* row;
+        const char* text;
+        int16_t result;
+        const char* error;  // the text, where it fails
+    };
+    for (const strict_case& c : {strict_case{&loose, "7x", OPT_END, nullptr}, strict_case{&strict, "7x", OPT_ERROR, "option -n: not a number: 7x"},
+                                 strict_case{&strict, " 7 \t", OPT_END, nullptr}, strict_case{&strict, "1e3", OPT_ERROR, "option -n: not a number: 1e3"},
+                                 strict_case{&strict, "99999x", OPT_ERROR, "option -n: not a number: 99999x"},
+                                 strict_case{&strict, "99999", OPT_ERROR, "option -n: out of range: 99999"},
+                                 strict_case{&strict_real, "2.5 ", OPT_END, nullptr},
+                                 strict_case{&strict_real, "2.5x", OPT_ERROR, "option -x: not a number: 2.5x"}}) {
+        char text[16];
+        std::snprintf(text, sizeof text, "%s", c.text);
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(convert_option_value(c.row, text), c.result);
+        if (c.error != nullptr) EXPECT_STREQ(option_error_text(), c.error);
+    }
+    EXPECT_EQ(n, 7);
+    EXPECT_EQ(x, 2.5);
+    // In a table parse, and listed in the help as any other row.
+    n = 0;
+    restart_scanner();
+    words w("-n 8x");
+    EXPECT_EQ(parse_option_table(w.count(), w.pointers.data(), 1, &strict, nullptr), OPT_ERROR);
+    EXPECT_STREQ(option_error_text(), "option -n: not a number: 8x");
+    testing::internal::CaptureStdout();
+    EXPECT_TRUE(list_option_help(1, &strict));
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "  -n<arg>  count\n");
+}
+
 // A help text's line feed goes on in the text's column; its other control
 // bytes show as \xHH rather than reach the terminal raw.
 TEST(ListOptionHelp, ContinuedLinesAndControlBytes) {

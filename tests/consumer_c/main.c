@@ -1,6 +1,7 @@
 /* A C program of someone else's that uses the installed option module: a
-   table of rows made by the C11 row makers (or, in C99, by hand), and a
-   getopt-style loop that reports each error and goes on. */
+   table of rows made by the C11 row makers (or, in C99, by hand), its count
+   converted strictly, and a getopt-style loop that reports each error and
+   goes on. */
 #include <tarnwick/options.h>
 
 #include <stdio.h>
@@ -12,14 +13,14 @@ static bool verbose = false;
 
 #if __STDC_VERSION__ >= 201112L
 static const option_spec table[] = {
-    option_value('n', &count, "how many"),
+    option_strict_value('n', &count, "how many"),
     option_value('o', &name, "output name"),
     option_flag('v', &verbose, "verbose"),
 };
 #else
 /* C99 has no _Generic: the rows are written by hand. */
 static const option_spec table[] = {
-    {'n', 'd', &count, "how many"},
+    {'n', (char)('d' | OPTION_STRICT), &count, "how many"},
     {'o', 's', (void*)&name, "output name"},
     {'v', '+', &verbose, "verbose"},
 };

@@ -17,7 +17,7 @@ namespace {
 const char kinds[] = "!duohDUOHfFLs";
 
 size_t width(char kind) {
-    switch (kind) {
+    switch (static_cast<char>(kind & ~OPTION_STRICT)) {  // strict kinds store as the plain ones
     case '!': case 'd': case 'u': case 'o': case 'h': return 2;
     case 'D': case 'U': case 'O': case 'H': case 'f': return 4;
     case 'F': case 's': return 8;
@@ -72,6 +72,15 @@ void check_integer(const integer_kind& k, char* text) {
         unsigned long long scanned = 0;
         if (std::sscanf(text, k.scan_format, &scanned) == 1 && static_cast<long long>(scanned) != read) std::abort();
     }
+    // The same kind made strict: the number must be all of the text but for
+    // blanks after it.
+    void* strict_target = std::calloc(1, width(k.kind));
+    option_spec strict_row{'n', static_cast<char>(k.kind | OPTION_STRICT), strict_target, ""};
+    int16_t strict_result = convert_option_value(&strict_row, text);
+    bool whole = blank(text) || (fits && blank(end));
+    if (strict_result != (whole ? OPT_END : OPT_ERROR)) std::abort();
+    if (stored_integer(k.kind, strict_target) != (whole && !blank(text) ? read : 0)) std::abort();
+    std::free(strict_target);
     std::free(target);
 }
 
