@@ -282,6 +282,23 @@ TEST(WindowsConsole, TheConsoleModeIsAskedOnce) {
     std::system(("rm -rf '" + folder + "'").c_str());
 }
 
+// A message in place of the response goes to standard error too, but once
+// where standard error is standard output's own file (cmd's 2>&1).
+TEST(WindowsWrites, AMessageReachesAFileOnceWithBothStreamsInIt) {
+    const wine_run& run = run_all();
+    if (!run.skipped.empty()) GTEST_SKIP() << run.skipped;
+    std::string folder = make_temp_folder();
+    write_file(folder + "/RUN.BAT", windows_path(run.exe) + " nosuch.lst > BOTH.TXT 2>&1\r\n" + windows_path(run.exe) +
+                                        " nosuch.lst > OUT.TXT 2> ERR.TXT\r\n");
+    std::string command = "cd '" + folder + "' && " + wine_env() + "timeout --kill-after=10 60 wine cmd /c RUN.BAT > /dev/null 2>&1";
+    std::system(command.c_str());
+    const std::string missing = "Unable to open the file: nosuch.lst\r\n";
+    EXPECT_EQ(shown(read_file(folder + "/BOTH.TXT")), shown(missing));
+    EXPECT_EQ(shown(read_file(folder + "/OUT.TXT")), shown(missing));
+    EXPECT_EQ(shown(read_file(folder + "/ERR.TXT")), shown(missing));
+    std::system(("rm -rf '" + folder + "'").c_str());
+}
+
 // A serial port named as the list (AUX, COM1, and any name with COM1's
 // name before its extension, as Windows up to 10 takes it) is no console:
 // an empty list, never a read that blocks for ever.
