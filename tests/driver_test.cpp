@@ -57,6 +57,37 @@ TEST(WriteResponse, NamesOfEveryLengthAcrossTheStreamsBlocks) {
 // Standard error's block as small as DOS has it.
 constexpr uint32_t ERR_BLOCK = 256;
 
+// The writer builds its lines in the stream's block: whatever the block's
+// size, nothing is written past it. Guard bytes after blocks of 4,097 to
+// 4,103 bytes (where a block's room for the wide path runs out in odd
+// places) stay as they were, for many one-byte names and for a long name
+// with lone carriage returns in it.
+TEST(WriteResponse, NothingIsWrittenPastTheBlock) {
+    // One-byte names each with one separator, the most output a byte of
+    // text makes (3.5 bytes a byte); and a long name with lone carriage
+    // returns.
+    std::string short_names;
+    for (int i = 0; i < 5000; ++i) short_names += "a\n";
+    std::string long_name(3000, 'n');
+    for (size_t i = 3; i < long_name.size(); i += 7) long_name[i] = '\r';
+    for (const std::string& text : {short_names, long_name + "\n"}) {
+        std::string bytes = text + std::string(NAME_TEXT_SLACK, 'x');
+        size_t used = text.size(), last = text.find_last_of('\n', used - 2) + 1;
+        if (text.find('\n') == used - 1) last = 0;
+        name_table table{&bytes[0], &bytes[0] + used, &bytes[0] + last, &bytes[0] + used - 1};
+        for (uint32_t size = 4097; size <= 4103; ++size) {
+            for (response_style style : {response_style{false, false}, response_style{true, false}}) {
+                fake::reset();
+                std::vector<char> memory(size + 64, '\x5A');
+                text_out out = text_out_on(STDOUT_HANDLE, memory.data(), size);
+                write_response(out, table, style);
+                EXPECT_TRUE(out_flush(out));
+                EXPECT_EQ(std::string(memory.begin() + size, memory.end()), std::string(64, '\x5A')) << size;
+            }
+        }
+    }
+}
+
 struct run_result {
     int status;
     std::string out, err;

@@ -237,13 +237,20 @@ TEST(ReadFileList, AListWithNoSizeGrowsOrIsSqueezed) {
         bytes += want.back() + (i % 2 == 0 ? "\r\n" : " \t");
     }
     for (size_t room : {fake::NEVER, size_t(3000)}) {
-        SCOPED_TRACE(room == fake::NEVER ? "memory to grow" : "memory for the squeezed text alone");
-        fake::reset();
-        fake::memory_room = room;
-        fake::add_file("objs.lst", bytes + std::string(room == fake::NEVER ? 100000 : 0, ' '), fake::NEVER, fake::NO_SIZE);
-        name_table table{};
-        EXPECT_EQ(read_small("objs.lst", &table, 4096), LIST_READ);
-        EXPECT_EQ(names_of(table), want);
+        for (bool ctrl_z_after : {false, true}) {
+            SCOPED_TRACE(std::string(room == fake::NEVER ? "memory to grow" : "memory for the squeezed text alone") +
+                         (ctrl_z_after ? ", Ctrl-Z and two names after" : ""));
+            fake::reset();
+            fake::memory_room = room;
+            // A Ctrl-Z that comes in the read after a squeeze is found
+            // there too: the search goes on from the squeezed text's end.
+            std::string after = ctrl_z_after ? "\x1a" "late1.obj late2.obj\r\n" : "";
+            fake::add_file("objs.lst", bytes + std::string(room == fake::NEVER ? 100000 : 0, ' ') + after, fake::NEVER,
+                           fake::NO_SIZE);
+            name_table table{};
+            EXPECT_EQ(read_small("objs.lst", &table, 4096), LIST_READ);
+            EXPECT_EQ(names_of(table), want);
+        }
     }
 }
 

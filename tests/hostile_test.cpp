@@ -277,5 +277,26 @@ TEST_F(Hostile, ANonBlockingPipeIsWaitedFor) {
     EXPECT_TRUE(r.out == want) << r.out.size() << " bytes of " << want.size();
 }
 
+// On a terminal each line goes out as it is made; into a file the response
+// goes out in blocks. strace counts the program's writes to standard
+// output, on a terminal that script gives it and into a file.
+TEST_F(Hostile, ATerminalGetsEachLineAtOnce) {
+    if (std::system("command -v script > /dev/null && command -v strace > /dev/null") != 0)
+        GTEST_SKIP() << "script or strace is not installed (Debian: bsdutils, strace)";
+    std::string list;
+    for (int i = 0; i < 50; ++i) list += "m" + std::to_string(i) + ".obj\n";
+    write_file(folder + "/objs.lst", list);
+    const std::string trace = "strace -o trace.txt -e trace=write " + std::string(TARNWICK_PROGRAM) + " objs.lst";
+    auto writes = [&](const std::string& command) {
+        std::system(("cd '" + folder + "' && " + command + " && grep -c '^write(1,' trace.txt > count.txt").c_str());
+        return std::atoi(read_file(folder + "/count.txt").c_str());
+    };
+    int terminal = writes("script -qec \"" + trace + "\" /dev/null > /dev/null");
+    int file = writes(trace + " > out.txt");
+    if (terminal == 0 && file == 0) GTEST_SKIP() << "strace cannot trace here";
+    EXPECT_EQ(terminal, 50) << "a line at a time";
+    EXPECT_EQ(file, 1) << "one block";
+}
+
 }  // namespace
 

@@ -209,6 +209,47 @@ TEST(ScanOption, LettersFrom0x80AreRefused) {
     }
 }
 
+// The count bounds the words, whatever stands past it: a real word after the
+// last counted one is never read.
+TEST(ScanOption, NoWordPastTheCountIsRead) {
+    restart_scanner();
+    char prog[] = "prog", v[] = "-v", x[] = "-x";
+    char* w[] = {prog, v, x, nullptr};
+    char* argument = nullptr;
+    EXPECT_EQ(scan_option(2, w, "v", &argument), 'v');
+    EXPECT_EQ(scan_option(2, w, "v", &argument), OPT_END) << "-x stands past the count";
+    EXPECT_EQ(option_index, 3);
+}
+
+// A missing argument of the last option, skipped as the header's loop does:
+// the scan ends, and the index after OPT_END is word_count + 1.
+TEST(ScanOption, ASkipAfterAMissingLastArgumentStepsOnce) {
+    restart_scanner();
+    char prog[] = "prog", v[] = "-v", o[] = "-o";
+    char* w[] = {prog, v, o, nullptr};
+    char* argument = nullptr;
+    EXPECT_EQ(scan_option(3, w, "vo:", &argument), 'v');
+    EXPECT_EQ(scan_option(3, w, "vo:", &argument), OPT_ERROR);
+    EXPECT_STREQ(option_error_text(), "option -o needs an argument");
+    skip_option_error();
+    EXPECT_EQ(scan_option(3, w, "vo:", &argument), OPT_END);
+    EXPECT_EQ(option_index, 4);
+}
+
+// The texts no other test asks for: none after a skip, and the 0x80 letter
+// at the boundary of those refused.
+TEST(ScanOption, TheRestOfTheTexts) {
+    restart_scanner();
+    words w("-\x80 -\x7f");
+    char* argument = nullptr;
+    EXPECT_EQ(scan_option(w.count(), w.pointers.data(), "v", &argument), OPT_ERROR);
+    EXPECT_STREQ(option_error_text(), "option -\\x80: letters of 0x80 and above are never option letters");
+    skip_option_error();
+    EXPECT_STREQ(option_error_text(), "no error");
+    EXPECT_EQ(scan_option(w.count(), w.pointers.data(), "v", &argument), OPT_ERROR);
+    EXPECT_STREQ(option_error_text(), "unknown option -\\x7f");
+}
+
 TEST(ScanOption, IndexStopsRisingAtItsTop) {
     restart_scanner();
     option_index = INT16_MAX - 1;

@@ -1,6 +1,9 @@
 // The text stream over the in-memory platform, in its smallest block.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "../io/text_out.h"
 #include "../platform/platform.h"
 #include "fake_platform.h"
@@ -79,4 +82,23 @@ TEST(TextOut, StreamsOnTwoHandlesKeepTheirOwnBytes) {
     EXPECT_EQ(fake::err, "warning\r\n");
 }
 
+// No write reaches past the block: guard bytes after it stay as they were,
+// for texts that fill the block exactly, and one byte more, with and
+// without line feeds.
+TEST(TextOut, NothingIsWrittenPastTheBlock) {
+    for (const std::string& text : {std::string(64, 'a'), std::string(63, 'a') + "\n", std::string(65, 'b'),
+                                    std::string(62, 'c') + "\n\n", std::string(200, '\n')}) {
+        fake::reset();
+        std::vector<char> memory(TEXT_OUT_MIN_BLOCK + 16, '\x5A');
+        text_out out = text_out_on(STDOUT_HANDLE, memory.data(), TEXT_OUT_MIN_BLOCK);
+        out_text(out, text.c_str());
+        EXPECT_TRUE(out_flush(out));
+        EXPECT_EQ(std::string(memory.begin() + TEXT_OUT_MIN_BLOCK, memory.end()), std::string(16, '\x5A')) << text.size();
+        std::string want;
+        for (char c : text) want += c == '\n' ? "\r\n" : std::string(1, c);
+        EXPECT_EQ(fake::out, want);
+    }
+}
+
 }  // namespace
+
