@@ -54,11 +54,6 @@ struct message {
 // share the text either.
 thread_local message built;
 
-bool is_switch(char c) {
-    for (const char* s = option_switches; s != nullptr && *s != '\0'; ++s)
-        if (*s == c) return true;
-    return false;
-}
 
 const char* error_text(const option_error_note& note) {
     built.used = 0;

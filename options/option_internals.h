@@ -33,6 +33,13 @@ inline void note_option_error(option_error_note& note, option_error_reason reaso
     note.text = text;
 }
 
+// Whether `c` is one of option_switches (none where they are null).
+inline bool is_switch(char c) {
+    for (const char* s = option_switches; s != nullptr && *s != '\0'; ++s)
+        if (*s == c) return true;
+    return false;
+}
+
 // The default state's place and error note, which go with option_index
 // (kept by the scanner).
 option_place& default_option_place();

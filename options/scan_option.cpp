@@ -13,11 +13,6 @@ option_error_note& default_option_error() { return default_error; }
 
 namespace {
 
-bool is_switch(char c) {
-    for (const char* s = option_switches; *s != '\0'; ++s)
-        if (*s == c) return true;
-    return false;
-}
 
 // Stepping past the end raises the index on every call; stopping it at the
 // top keeps it from wrapping to a negative index into the words.
