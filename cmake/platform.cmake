@@ -13,7 +13,14 @@
 #   [FREESTANDING]        built with no C library: from the shared sources
 #                         directly, in a project of its own
 #   [CORE target]         hosted: links the shared code's library target
-#   [COMPILER program]    a cross compiler to find (none: the host's)
+#                         (none: built from the shared sources directly)
+#   [COMPILER program]    a cross compiler to find (none: the host's); a
+#                         platform with one, or freestanding, is built in a
+#                         project of its own
+#   [FILE path]           where in the build tree the program lands (none:
+#                         at its top, under its PROGRAM name)
+#   [EMULATOR command...] what runs the program on this machine, for its
+#                         runners (qemu-aarch64 -L ..., say)
 #   [TOOLCHAIN file]      the cross project's toolchain file
 #   [ENTRY symbol]        the entry point the probe links
 #   [RESOURCE file]       a resource script (.rc.in, the version filled in)
@@ -27,10 +34,10 @@
 #   TAGS behaviours...)   what every runner of the platform shows
 macro(tarnwick_platform name)
   cmake_parse_arguments(platform "FREESTANDING;FLAT_IMAGE"
-    "PROGRAM;START;WIDE;CORE;COMPILER;TOOLCHAIN;ENTRY;RESOURCE;LINKER_SCRIPT;PACKAGE"
-    "CALLS;COMPILE_FLAGS;LINK_FLAGS;LIBRARIES;PACKAGE_FILES;TAGS" ${ARGN})
-  foreach(key FREESTANDING FLAT_IMAGE PROGRAM START WIDE CORE COMPILER TOOLCHAIN ENTRY RESOURCE LINKER_SCRIPT PACKAGE
-              CALLS COMPILE_FLAGS LINK_FLAGS LIBRARIES PACKAGE_FILES TAGS)
+    "PROGRAM;START;WIDE;CORE;COMPILER;TOOLCHAIN;ENTRY;RESOURCE;LINKER_SCRIPT;PACKAGE;FILE"
+    "CALLS;COMPILE_FLAGS;LINK_FLAGS;LIBRARIES;PACKAGE_FILES;TAGS;EMULATOR" ${ARGN})
+  foreach(key FREESTANDING FLAT_IMAGE PROGRAM START WIDE CORE COMPILER TOOLCHAIN ENTRY RESOURCE LINKER_SCRIPT PACKAGE FILE
+              CALLS COMPILE_FLAGS LINK_FLAGS LIBRARIES PACKAGE_FILES TAGS EMULATOR)
     set(TARNWICK_${name}_${key} "${platform_${key}}")
   endforeach()
   list(APPEND TARNWICK_PLATFORMS ${name})
@@ -53,7 +60,7 @@ endmacro()
 function(tarnwick_program platform target)
   set(p TARNWICK_${platform})
   set(sources ${${p}_START} ${${p}_CALLS})
-  if(${p}_FREESTANDING)
+  if(NOT ${p}_CORE)
     list(APPEND sources ${TARNWICK_PROGRAM_SOURCES})
   endif()
   list(TRANSFORM sources PREPEND ${TARNWICK_SOURCE}/)
@@ -68,7 +75,7 @@ function(tarnwick_program platform target)
     list(APPEND sources ${CMAKE_CURRENT_BINARY_DIR}/${name})
   endif()
   add_executable(${target} ${sources})
-  if(${p}_FREESTANDING)
+  if(NOT ${p}_CORE)
     target_compile_definitions(${target} PRIVATE ${TARNWICK_TOOL_DEFINITIONS})
   endif()
   target_compile_options(${target} PRIVATE ${TARNWICK_CORE_FLAGS} ${${p}_COMPILE_FLAGS})
@@ -90,11 +97,12 @@ function(tarnwick_program platform target)
   endif()
 endfunction()
 
-# A freestanding platform's program, built as a cross project of its own
-# (cmake/cross/) where its compiler is there and builds with its flags, and
-# its package. Sets TARNWICK_<platform>_BUILT and, where built,
-# TARNWICK_<platform>_FILE (the program, at build/<program>). Targets:
-# <platform>_program, and <platform>_package for the zip.
+# A platform's program built as a cross project of its own (cmake/cross/):
+# a freestanding one, or one with a compiler of its own, where that compiler
+# is there and builds with its flags; and its package. Sets
+# TARNWICK_<platform>_BUILT and, where built, TARNWICK_<platform>_FILE (the
+# program, at build/<FILE or program>). Targets: <platform>_program, and
+# <platform>_package for the zip.
 function(tarnwick_cross platform)
   set(p TARNWICK_${platform})
   set(${p}_BUILT OFF PARENT_SCOPE)
@@ -105,7 +113,11 @@ function(tarnwick_cross platform)
   endif()
   # The compiler must build and link a program with the platform's flags.
   set(probe ${CMAKE_BINARY_DIR}/${platform}_probe.cpp)
-  file(WRITE ${probe} "extern \"C\" void ${${p}_ENTRY}() { for (;;) {} }\n")
+  if(${p}_ENTRY)
+    file(WRITE ${probe} "extern \"C\" void ${${p}_ENTRY}() { for (;;) {} }\n")
+  else()
+    file(WRITE ${probe} "int main() { return 0; }\n")
+  endif()
   set(probe_result 1)
   set(libraries ${${p}_LIBRARIES})
   list(TRANSFORM libraries PREPEND -l)
@@ -121,6 +133,9 @@ function(tarnwick_cross platform)
   endif()
   set(${p}_BUILT ON PARENT_SCOPE)
   set(file ${CMAKE_BINARY_DIR}/${${p}_PROGRAM})
+  if(${p}_FILE)
+    set(file ${CMAKE_BINARY_DIR}/${${p}_FILE})
+  endif()
   set(${p}_FILE ${file} PARENT_SCOPE)
   set(toolchain -DCMAKE_CXX_COMPILER=${compiler})
   if(${p}_TOOLCHAIN)

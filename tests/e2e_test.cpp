@@ -5,12 +5,20 @@
 #include "run_program.h"
 
 #include <cstdio>
+#include <string>
 
 namespace {
 
 class HostCases : public testing::TestWithParam<e2e_case> {};
 
+// A program that only an emulator runs here is named empty where the
+// emulator is missing.
+#define SKIP_WITHOUT_PROGRAM()                                                                            \
+    if (std::string(TARNWICK_PROGRAM).empty())                                                           \
+    GTEST_SKIP() << "the emulator that runs this platform's program is not installed (Debian: qemu-user)"
+
 TEST_P(HostCases, WriteTheseBytesAndEndWithThisStatus) {
+    SKIP_WITHOUT_PROGRAM();
     const e2e_case& c = GetParam();
     std::string folder = make_temp_folder();
     ASSERT_FALSE(folder.empty());
@@ -34,6 +42,7 @@ TEST_P(HostCases, WriteTheseBytesAndEndWithThisStatus) {
 // A file list from a shell's process substitution: a pipe named
 // /dev/fd/N, an absolute path.
 TEST(HostShell, ProcessSubstitution) {
+    SKIP_WITHOUT_PROGRAM();
     std::string command = "bash -c '" TARNWICK_PROGRAM " -m <(printf \"a.obj\\nb.obj\\n\")'";
     FILE* pipe = popen(command.c_str(), "r");
     ASSERT_NE(pipe, nullptr);
