@@ -1,6 +1,7 @@
 // The table parser: conversions of every kind, whole parses, help.
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -66,7 +67,9 @@ size_t width(char kind) {
     case 'd': case 'u': case 'o': case 'h': return 2;
     case 'D': case 'U': case 'O': case 'H': case 'f': return 4;
     case 'F': return 8;
-    default: return 10;  // the x87 extended real
+    // A long double's value bytes: the x87 extended real's 10 on x86, all
+    // 16 of a quadruple real (aarch64), 8 where it is a double.
+    default: return LDBL_MANT_DIG == 64 ? 10 : sizeof(long double);
     }
 }
 
