@@ -40,15 +40,20 @@ configure_file(cmake/debian/changelog.in ${debian_dir}/changelog @ONLY)
 tarnwick_gzip(${debian_dir}/changelog)
 install(FILES ${debian_dir}/copyright ${debian_dir}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
-set(CPACK_PACKAGE_NAME tarnwick)
-set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_CONTACT ${TARNWICK_MAINTAINER})
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "librarian response files for DOS libraries")
-set(CPACK_PACKAGE_DESCRIPTION "tarnwick reads a file list of object-module names and writes the
+# The package's summary and description, for CPack's package and for the
+# cross-built programs' own (tarnwick_deb).
+set(TARNWICK_DEB_SUMMARY "librarian response files for DOS libraries")
+set(TARNWICK_DEB_DESCRIPTION "tarnwick reads a file list of object-module names and writes the
 response file that a DOS librarian takes: Borland TLIB style by default,
 Microsoft LIB style with -m, Watcom WLIB style with -w, each name as a
 replace command. It suits Makefiles and CMake projects that cross-build
-DOS libraries on Linux.
+DOS libraries on Linux.")
+
+set(CPACK_PACKAGE_NAME tarnwick)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_CONTACT ${TARNWICK_MAINTAINER})
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY ${TARNWICK_DEB_SUMMARY})
+set(CPACK_PACKAGE_DESCRIPTION "${TARNWICK_DEB_DESCRIPTION}
 .
 The package also holds the option module as a static library, with its
 header, a CMake package and a pkg-config file.")
@@ -60,3 +65,33 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_GENERATOR DEB)
 include(CPack)
+
+# A Debian package of a cross-built program (a platform's DEB field names
+# its processor as Debian does: arm64, say): the program, its manual page,
+# the copyright and the changelog, built with dpkg-deb where it is there, as
+# build/tarnwick_<version>_<arch>.deb. Target: <platform>_deb.
+function(tarnwick_deb platform)
+  set(p TARNWICK_${platform})
+  find_program(dpkg_deb dpkg-deb)
+  if(NOT ${p}_DEB OR NOT ${p}_BUILT OR NOT dpkg_deb)
+    return()
+  endif()
+  string(REGEX REPLACE "g\\+\\+$" "strip" strip "${compiler_${platform}}")
+  set(deb ${CMAKE_BINARY_DIR}/tarnwick_${PROJECT_VERSION}_${${p}_DEB}.deb)
+  set(control ${CMAKE_BINARY_DIR}/debian/${platform}.control)
+  file(WRITE ${control} "Package: tarnwick\nVersion: ${PROJECT_VERSION}\nSection: devel\nPriority: optional\nMaintainer: ${TARNWICK_MAINTAINER}\n")
+  string(REPLACE "\n" "\n " body "${TARNWICK_DEB_DESCRIPTION}")
+  file(WRITE ${CMAKE_BINARY_DIR}/debian/${platform}.description "Description: ${TARNWICK_DEB_SUMMARY}\n ${body}\n")
+  set(docs ${CMAKE_BINARY_DIR}/debian/copyright ${CMAKE_BINARY_DIR}/debian/changelog.gz)
+  string(REPLACE ";" "|" docs "${docs}")
+  add_custom_command(OUTPUT ${deb}
+    COMMAND ${CMAKE_COMMAND} -DPROGRAM=${${p}_FILE} -DSTRIP=${strip} -DARCH=${${p}_DEB} -DCONTROL=${control}
+            -DDESCRIPTION=${CMAKE_BINARY_DIR}/debian/${platform}.description -DMAN=${CMAKE_BINARY_DIR}/doc/tarnwick.1.gz
+            "-DDOCS=${docs}" -DDEB=${deb} -DSTAGE=${CMAKE_BINARY_DIR}/${platform}_deb -DSOURCE_DATE=${TARNWICK_SOURCE_DATE}
+            -P ${PROJECT_SOURCE_DIR}/cmake/deb.cmake
+    DEPENDS ${platform}_program ${${p}_FILE} ${PROJECT_SOURCE_DIR}/cmake/deb.cmake gzip_tarnwick.1 gzip_changelog
+    COMMENT "Packing ${deb}"
+    VERBATIM)
+  add_custom_target(${platform}_deb ALL DEPENDS ${deb})
+  set(${p}_DEB_FILE ${deb} PARENT_SCOPE)
+endfunction()

@@ -21,6 +21,8 @@
 #                         at its top, under its PROGRAM name)
 #   [EMULATOR command...] what runs the program on this machine, for its
 #                         runners (qemu-aarch64 -L ..., say)
+#   [DEB arch]            a Debian package of the program, for Debian's
+#                         processor `arch` (cmake/package.cmake)
 #   [TOOLCHAIN file]      the cross project's toolchain file
 #   [ENTRY symbol]        the entry point the probe links
 #   [RESOURCE file]       a resource script (.rc.in, the version filled in)
@@ -34,9 +36,9 @@
 #   TAGS behaviours...)   what every runner of the platform shows
 macro(tarnwick_platform name)
   cmake_parse_arguments(platform "FREESTANDING;FLAT_IMAGE"
-    "PROGRAM;START;WIDE;CORE;COMPILER;TOOLCHAIN;ENTRY;RESOURCE;LINKER_SCRIPT;PACKAGE;FILE"
+    "PROGRAM;START;WIDE;CORE;COMPILER;TOOLCHAIN;ENTRY;RESOURCE;LINKER_SCRIPT;PACKAGE;FILE;DEB"
     "CALLS;COMPILE_FLAGS;LINK_FLAGS;LIBRARIES;PACKAGE_FILES;TAGS;EMULATOR" ${ARGN})
-  foreach(key FREESTANDING FLAT_IMAGE PROGRAM START WIDE CORE COMPILER TOOLCHAIN ENTRY RESOURCE LINKER_SCRIPT PACKAGE FILE
+  foreach(key FREESTANDING FLAT_IMAGE PROGRAM START WIDE CORE COMPILER TOOLCHAIN ENTRY RESOURCE LINKER_SCRIPT PACKAGE FILE DEB
               CALLS COMPILE_FLAGS LINK_FLAGS LIBRARIES PACKAGE_FILES TAGS EMULATOR)
     set(TARNWICK_${name}_${key} "${platform_${key}}")
   endforeach()
