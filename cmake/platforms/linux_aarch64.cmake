@@ -12,6 +12,7 @@ tarnwick_platform(linux_aarch64
   COMPILER aarch64-linux-gnu-g++
   COMPILE_FLAGS -O2
   EMULATOR qemu-aarch64 -L /usr/aarch64-linux-gnu
+  DEB arm64
   # As on the host: only '-' begins an option, /dev/stdin names a list, the
   # shell hands over words one by one, --version prints the version.
   TAGS slash-path dev-stdin exec-words version-word)
