@@ -36,8 +36,10 @@ file(APPEND ${STAGE}/DEBIAN/control "${description}")
 # Every file dated alike, and the sums of each, as Debian's tools write them.
 execute_process(COMMAND find usr -type f -exec md5sum {} + WORKING_DIRECTORY ${STAGE} OUTPUT_FILE ${STAGE}/DEBIAN/md5sums)
 execute_process(COMMAND find ${STAGE} -exec chmod go-w {} +)
-execute_process(COMMAND ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=${SOURCE_DATE}
-  dpkg-deb --root-owner-group -Zxz --build ${STAGE} ${DEB} OUTPUT_QUIET RESULT_VARIABLE built)
+if(NOT DEFINED ENV{SOURCE_DATE_EPOCH} AND SOURCE_DATE)
+  set(ENV{SOURCE_DATE_EPOCH} ${SOURCE_DATE})
+endif()
+execute_process(COMMAND dpkg-deb --root-owner-group -Zxz --build ${STAGE} ${DEB} OUTPUT_QUIET RESULT_VARIABLE built)
 if(NOT built EQUAL 0)
   message(FATAL_ERROR "dpkg-deb could not build ${DEB}")
 endif()

@@ -72,7 +72,7 @@ asm(".section .text.com_entry,\"ax\"\n"
     // saved in the PSP when the program ends.
     ".Lfail_call:\n"
     "    movb $3, %al\n"
-    "    iret\n"
+    "    iretw\n"
     ".Lcpu_ok:\n"
     "    movw $0x2524, %ax\n"
     "    movw $.Lfail_call, %dx\n"
