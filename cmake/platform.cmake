@@ -23,6 +23,12 @@
 #                         runners (qemu-aarch64 -L ..., say)
 #   [DEB arch]            a Debian package of the program, for Debian's
 #                         processor `arch` (cmake/package.cmake)
+#   [SIZE_LIMIT bytes]    the most the program may take (a test holds it)
+#   [PROGRAM_TEST script] a test of the program file, run with its path and
+#                         the version
+#   [PACKAGE_TEST script PACKAGE_RUNNER runner]
+#                         a test of the package, run with its path and the
+#                         runner's test program, which runs the packed one
 #   [TOOLCHAIN file]      the cross project's toolchain file
 #   [ENTRY symbol]        the entry point the probe links
 #   [RESOURCE file]       a resource script (.rc.in, the version filled in)
@@ -36,9 +42,10 @@
 #   TAGS behaviours...)   what every runner of the platform shows
 macro(tarnwick_platform name)
   cmake_parse_arguments(platform "FREESTANDING;FLAT_IMAGE"
-    "PROGRAM;START;WIDE;CORE;COMPILER;TOOLCHAIN;ENTRY;RESOURCE;LINKER_SCRIPT;PACKAGE;FILE;DEB"
+    "PROGRAM;START;WIDE;CORE;COMPILER;TOOLCHAIN;ENTRY;RESOURCE;LINKER_SCRIPT;PACKAGE;FILE;DEB;SIZE_LIMIT;PROGRAM_TEST;PACKAGE_TEST;PACKAGE_RUNNER"
     "CALLS;COMPILE_FLAGS;LINK_FLAGS;LIBRARIES;PACKAGE_FILES;TAGS;EMULATOR" ${ARGN})
   foreach(key FREESTANDING FLAT_IMAGE PROGRAM START WIDE CORE COMPILER TOOLCHAIN ENTRY RESOURCE LINKER_SCRIPT PACKAGE FILE DEB
+              SIZE_LIMIT PROGRAM_TEST PACKAGE_TEST PACKAGE_RUNNER
               CALLS COMPILE_FLAGS LINK_FLAGS LIBRARIES PACKAGE_FILES TAGS EMULATOR)
     set(TARNWICK_${name}_${key} "${platform_${key}}")
   endforeach()

@@ -1,3 +1,4 @@
-# Reports the size of the DOS program after each build of it.
+# Reports the size of a flat program image after each build of it.
 file(SIZE "${FILE}" size)
-message(STATUS "TARNWICK.COM: ${size} bytes")
+get_filename_component(name "${FILE}" NAME)
+message(STATUS "${name}: ${size} bytes")

@@ -1,12 +1,10 @@
 #!/usr/bin/env bash
-# Two builds of one tree must give the same bytes. The packages: the one
-# script that lays out and zips every package runs twice on the same files,
-# whose own dates differ between the runs, and the zips must match byte for
-# byte. The Windows program, where built: its PE header holds no link time.
+# Two builds of one tree must give the same bytes: the one script that lays
+# out and zips every package runs twice on the same files, whose own dates
+# differ between the runs, and the zips must match byte for byte.
 set -euo pipefail
 source=$1
 binary=$2
-exe=${3:-}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "reproducible: $*"; exit 1; }
@@ -27,11 +25,4 @@ cmp "$work/first.zip" "$work/second.zip" || fail "two zips of the same files dif
 SOURCE_DATE_EPOCH=1000000000 zip_once third.zip
 cmp -s "$work/first.zip" "$work/third.zip" && fail "SOURCE_DATE_EPOCH is not taken"
 
-if [ -n "$exe" ]; then
-    # e_lfanew at 3Ch; the COFF header's TimeDateStamp 8 bytes after the PE
-    # signature.
-    pe=$(od -An -tu4 -j60 -N4 "$exe" | tr -d ' ')
-    stamp=$(od -An -tu4 -j$((pe + 8)) -N4 "$exe" | tr -d ' ')
-    [ "$stamp" = 0 ] || fail "tarnwick.exe carries a link time: $stamp"
-fi
-echo "reproducible: the zips match, and the program carries no link time"
+echo "reproducible: the zips match"

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # tarnwick.exe needs nothing that Windows does not ship: it imports from
-# KERNEL32.dll alone (no C++ runtime, libgcc or winpthread DLLs); and it
-# carries its version.
+# KERNEL32.dll alone (no C++ runtime, libgcc or winpthread DLLs); it
+# carries its version, and no link time.
 set -euo pipefail
 exe=$1
 dlls=$(x86_64-w64-mingw32-objdump -p "$exe" | awk '/DLL Name:/ { print $3 }' | sort -u | tr '\n' ' ')
@@ -12,4 +12,9 @@ version=$2
 for value in "FileVersion" "$version" "ProductName" "OriginalFilename" "tarnwick.exe"; do
     strings -el "$exe" | grep -qx -- "$value" || { echo "windows imports: no $value in the version resource"; exit 1; }
 done
+# Linked with no time stamp, so that two builds give the same bytes: e_lfanew
+# at 3Ch, the COFF header's TimeDateStamp 8 bytes after the PE signature.
+pe=$(od -An -tu4 -j60 -N4 "$exe" | tr -d ' ')
+stamp=$(od -An -tu4 -j$((pe + 8)) -N4 "$exe" | tr -d ' ')
+[ "$stamp" = 0 ] || { echo "windows imports: tarnwick.exe carries a link time: $stamp"; exit 1; }
 echo "windows imports: KERNEL32.dll alone, $(stat -c %s "$exe") bytes"

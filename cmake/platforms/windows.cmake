@@ -19,7 +19,9 @@ tarnwick_platform(windows
   COMPILE_FLAGS -Os -ffreestanding -fno-tree-loop-distribute-patterns -mno-stack-arg-probe -ffunction-sections -fdata-sections
   LINK_FLAGS -nostdlib -nostartfiles -Wl,-e,tarnwick_start -Wl,--gc-sections -s -Wl,--no-insert-timestamp -Wl,--fatal-warnings
   LIBRARIES kernel32
+  PROGRAM_TEST tests/windows_imports_test.sh
   PACKAGE tarnwick-${PROJECT_VERSION}-win64.zip
+  PACKAGE_TEST tests/windows_package_test.sh PACKAGE_RUNNER wine
   PACKAGE_FILES tarnwick.exe=copy:program TARNWICK.TXT=text:@doc/tarnwick-windows.txt LICENSE.TXT=text:LICENSE
   # '/' is a switch character too; the command line is split by the C
   # runtime's rules; NUL is an empty list; drive letters, NT paths; its
