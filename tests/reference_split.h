@@ -36,10 +36,16 @@ inline std::vector<std::string> reference_split(const std::string& bytes) {
     return reference_names(bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 ? bytes.substr(3) : bytes);
 }
 
-// The default (Borland-style) response for `names`: every line but the last
-// continues the list.
-inline std::string reference_response(const std::vector<std::string>& names) {
+// The response for `names` in a style, by the styles' table: the names
+// before the last continue the list unless in the Watcom style, the last
+// one only in the Microsoft style, which closes with ",,". The default
+// (Borland) style: every line but the last continues the list.
+inline std::string reference_response(const std::vector<std::string>& names, bool microsoft = false,
+                                      bool watcom = false) {
     std::string out;
-    for (size_t i = 0; i < names.size(); ++i) out += "-+" + names[i] + (i + 1 < names.size() ? " &\r\n" : "\r\n");
-    return out;
+    for (size_t i = 0; i < names.size(); ++i) {
+        bool continued = i + 1 < names.size() ? !watcom : microsoft;
+        out += "-+" + names[i] + (continued ? " &\r\n" : "\r\n");
+    }
+    return microsoft ? out + ",,\r\n" : out;
 }

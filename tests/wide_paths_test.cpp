@@ -48,11 +48,13 @@ struct buffers {
     uint32_t read_size, out_size;
 };
 
-// Reads `bytes` as the file list and writes the default response, through
+// Reads `bytes` as the file list and writes the response in `style` (the
+// default one unless given), through
 // buffers of exactly the sizes given (so that the sanitizers see a byte read
 // or written past them), and checks both against the plain rules; on a
 // console with room for every line, each line goes out by itself.
-void read_and_write(const std::string& bytes, buffers b, bool console, const std::string& where) {
+void read_and_write(const std::string& bytes, buffers b, bool console, const std::string& where,
+                    response_style style = response_style{false, false}) {
     std::vector<std::string> want = reference_split(bytes);
     std::vector<char> out_block(b.out_size);
     fake::reset();
@@ -63,10 +65,12 @@ void read_and_write(const std::string& bytes, buffers b, bool console, const std
     ASSERT_EQ(names_of(table), want) << where << ", reading " << b.read_size;
     if (want.empty()) return;
     text_out out = text_out_on(STDOUT_HANDLE, out_block.data(), b.out_size);
-    write_response(out, table, response_style{false, false});
+    write_response(out, table, style);
     ASSERT_TRUE(out_flush(out)) << where;
-    ASSERT_EQ(fake::out, reference_response(want)) << where << ", writing " << b.out_size;
-    if (console && b.out_size == 4096) EXPECT_EQ(fake::out_writes, want.size()) << where;
+    ASSERT_EQ(fake::out, reference_response(want, style.microsoft_style, style.watcom_style))
+        << where << ", writing " << b.out_size << ", -m " << style.microsoft_style << ", -w " << style.watcom_style;
+    // The Microsoft style's closing line is a line of its own.
+    if (console && b.out_size == 4096) EXPECT_EQ(fake::out_writes, want.size() + style.microsoft_style) << where;
 }
 
 TEST(WidePaths, ReadAndWriteAsThePlainRulesSay) {
@@ -74,7 +78,10 @@ TEST(WidePaths, ReadAndWriteAsThePlainRulesSay) {
     std::mt19937 random(20261231);
     for (int round = 0; round < 300; ++round) {
         std::string bytes = generated_list(random, 200 + random() % 4000, round % 5 == 4);
-        for (bool console : {false, true}) read_and_write(bytes, sizes[round % 4], console, "round " + std::to_string(round));
+        // Each style in turn: the wide path builds every one's line ends.
+        response_style style{(round / 4) % 2 == 1, (round / 8) % 2 == 1};
+        for (bool console : {false, true})
+            read_and_write(bytes, sizes[round % 4], console, "round " + std::to_string(round), style);
     }
 }
 

@@ -72,9 +72,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Split and written back as response lines straight from the text, they
     // must come out whole.
     text_out out = text_out_on(STDOUT_HANDLE, out_block.data(), static_cast<uint32_t>(out_block.size()));
-    write_response(out, table, response_style{false, false});
+    // The style from the input's length, so that every style's line ends
+    // are made on the wide path too.
+    response_style style{size % 2 == 1, size / 2 % 2 == 1};
+    write_response(out, table, style);
     out_flush(out);
-    if (fake::out != reference_response(want)) {
+    if (fake::out != reference_response(want, style.microsoft_style, style.watcom_style)) {
         std::fprintf(stderr, "the lines written differ from the names read\n");
         std::abort();
     }
