@@ -298,16 +298,18 @@ INSTANTIATE_TEST_SUITE_P(
     case_name());
 
 // Larger regions near the 32-bit limits never wrap: a doubled size once
-// wrapped to a block too small for the name it was for.
+// wrapped to a block too small for the name it was for. The sizes are
+// fixed numbers: twice the bytes used and two more, and never more than
+// 4,294,967,103 (2^32 - 1 less the region's 192 bytes of slack).
 TEST(LargerRegion, NeverWrapsAndSaysWhenThereIsNone) {
-    const uint32_t most = UINT32_MAX - NAME_TEXT_SLACK;
+    static_assert(NAME_TEXT_SLACK == 192, "the sizes below are for 192 bytes of slack");
     struct sizing {
         uint32_t used, want;
     };
-    for (const sizing& c : {sizing{0, 2}, sizing{1000, 2002}, sizing{most / 2 - 1, most - 1}, sizing{most / 2, most},
-                            sizing{0xFFFF0000u, most}, sizing{most - 1, most}, sizing{most, 0}, sizing{UINT32_MAX, 0}}) {
+    for (const sizing& c : {sizing{0, 2}, sizing{1000, 2002}, sizing{2147483550u, 4294967102u},
+                            sizing{2147483551u, 4294967103u}, sizing{4294901760u, 4294967103u},
+                            sizing{4294967102u, 4294967103u}, sizing{4294967103u, 0}, sizing{4294967295u, 0}}) {
         EXPECT_EQ(larger_region(c.used), c.want) << c.used;
-        if (c.want != 0) EXPECT_GT(c.want, c.used);
     }
 }
 
