@@ -2,6 +2,9 @@
 // with its own message and status, never a crash, a hang or a lost name.
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -80,11 +83,26 @@ TEST_F(Hostile, ReadFailingAfterTheOpen) {
     EXPECT_EQ(r.status, 1);
 }
 
+// A list that cannot be opened though it is there: a socket, which no one
+// opens, root included (so the case runs in CI, which runs as root); and,
+// for other users, a file without read permission.
 TEST_F(Hostile, UnreadableFile) {
-    if (geteuid() == 0) GTEST_SKIP() << "root reads every file";
+    int listening = socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(listening, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::string path = folder + "/sock.lst";
+    ASSERT_LT(path.size(), sizeof address.sun_path);
+    std::snprintf(address.sun_path, sizeof address.sun_path, "%s", path.c_str());
+    ASSERT_EQ(bind(listening, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    program_result r = run_program(TARNWICK_PROGRAM, {"sock.lst"}, folder);
+    close(listening);
+    EXPECT_EQ(r.out, "Unable to open the file: sock.lst\r\n");
+    EXPECT_EQ(r.status, 1);
+    if (geteuid() == 0) return;  // root reads every file
     write_file(folder + "/locked.lst", "a.obj");
     chmod((folder + "/locked.lst").c_str(), 0);
-    program_result r = run_program(TARNWICK_PROGRAM, {"locked.lst"}, folder);
+    r = run_program(TARNWICK_PROGRAM, {"locked.lst"}, folder);
     EXPECT_EQ(r.out, "Unable to open the file: locked.lst\r\n");
     EXPECT_EQ(r.status, 1);
 }
