@@ -53,12 +53,14 @@ macro(tarnwick_platform name)
 endmacro()
 
 # tarnwick_runner(NAME PLATFORM platform SOURCE test.cpp [TAGS behaviours...]
-#   [SKIP regex] [LOCK resource] [DEFINITIONS defs...])
+#   [SKIP regex] [LOCK resource] [DEFINITIONS defs...] [EMULATOR command...])
 # A test program that runs the platform's program against the case table:
-# every row tagged "all" or with one of the platform's or the runner's tags.
+# every row tagged "all" or with one of the platform's or the runner's tags;
+# through the runner's own EMULATOR where it has one (the host's program on
+# an emulated processor of another kind, say), else the platform's.
 macro(tarnwick_runner name)
-  cmake_parse_arguments(runner "" "PLATFORM;SOURCE;SKIP;LOCK" "TAGS;DEFINITIONS" ${ARGN})
-  foreach(key PLATFORM SOURCE SKIP LOCK TAGS DEFINITIONS)
+  cmake_parse_arguments(runner "" "PLATFORM;SOURCE;SKIP;LOCK" "TAGS;DEFINITIONS;EMULATOR" ${ARGN})
+  foreach(key PLATFORM SOURCE SKIP LOCK TAGS DEFINITIONS EMULATOR)
     set(TARNWICK_RUNNER_${name}_${key} "${runner_${key}}")
   endforeach()
   list(APPEND TARNWICK_RUNNERS ${name})

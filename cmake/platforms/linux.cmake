@@ -15,3 +15,9 @@ tarnwick_platform(linux
   # list can come through /dev/stdin; the shell hands over words one by one.
   TAGS slash-path dev-stdin exec-words version-word)
 tarnwick_runner(linux PLATFORM linux SOURCE e2e_test.cpp)
+# On x86-64, the same cases on a processor without AVX2 (qemu-x86_64's
+# Nehalem, from Debian's qemu-user), where the program takes the SSE2 block
+# code that the machine's own processor would not pick.
+if(wide STREQUAL "tool/wide/x86_64")
+  tarnwick_runner(linux_sse2 PLATFORM linux SOURCE e2e_test.cpp EMULATOR qemu-x86_64 -cpu Nehalem SKIP "is not installed")
+endif()
