@@ -17,7 +17,9 @@ tarnwick_platform(linux
 tarnwick_runner(linux PLATFORM linux SOURCE e2e_test.cpp)
 # On x86-64, the same cases on a processor without AVX2 (qemu-x86_64's
 # Nehalem, from Debian's qemu-user), where the program takes the SSE2 block
-# code that the machine's own processor would not pick.
-if(wide STREQUAL "tool/wide/x86_64")
+# code that the machine's own processor would not pick. Not in a sanitizer
+# build: the sanitizers' shadow memory under the emulator takes all the
+# machine has.
+if(wide STREQUAL "tool/wide/x86_64" AND NOT TARNWICK_SANITIZE)
   tarnwick_runner(linux_sse2 PLATFORM linux SOURCE e2e_test.cpp EMULATOR qemu-x86_64 -cpu Nehalem SKIP "is not installed")
 endif()
