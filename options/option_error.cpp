@@ -54,7 +54,6 @@ struct message {
 // share the text either.
 thread_local message built;
 
-
 const char* error_text(const option_error_note& note) {
     built.used = 0;
     built.cut = false;

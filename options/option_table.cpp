@@ -104,7 +104,6 @@ bool is_strict(char kind) { return (static_cast<unsigned char>(kind) & OPTION_ST
 
 bool is_help_letter(int16_t letter) { return letter == 'h' || letter == 'H' || letter == '?'; }
 
-
 }  // namespace
 
 namespace {
@@ -173,7 +172,7 @@ bool build_letters(option_error_note& error, int16_t row_count, const option_spe
         // characters (which make the word malformed).
         char c = table[i].letter;
         if (c == '\0' || c == ':' || static_cast<unsigned char>(c) >= 0x80 || is_help_letter(c) ||
-            (option_switches != nullptr && is_switch(c))) {
+            is_switch(c)) {
             note_option_error(error, ERROR_BAD_TABLE, c, nullptr);
             error.row = static_cast<int16_t>(i + 1);
             return false;

@@ -205,8 +205,9 @@ TARNWICK_OPTIONS_API bool list_option_help(int16_t row_count, const option_spec 
    ASCII is shown as \xHH. A failed conversion within parse_option_table
    names the switch as typed ("option /l: not a number: x"); one made by
    convert_option_value has no option word, and names it '-'. A text cut
-   short ends in "...", and always fits in 128 bytes. The first reads the default state, the second the
-   given one; the text lasts until the next call in the same thread. */
+   short ends in "...", and always fits in 128 bytes. The first reads the
+   default state, the second the given one; the text lasts until the next
+   call in the same thread. */
 TARNWICK_OPTIONS_API const char* option_error_text(void);
 TARNWICK_OPTIONS_API const char* option_error_text_state(const option_state* state);
 

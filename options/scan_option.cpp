@@ -13,7 +13,6 @@ option_error_note& default_option_error() { return default_error; }
 
 namespace {
 
-
 // Stepping past the end raises the index on every call; stopping it at the
 // top keeps it from wrapping to a negative index into the words.
 void step_index(int16_t& index) {

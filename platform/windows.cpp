@@ -123,11 +123,7 @@ int32_t sys_read(int16_t handle, char* buffer, uint32_t size) {
     // Of the character devices only the console is read: a serial port
     // (AUX, COM1, and up to Windows 10 com1.lst too) would block for ever,
     // and has no names to give. The others read as empty, as on DOS.
-    if (GetFileType(from) == FILE_TYPE_CHAR) {
-        DWORD mode;
-        if (!GetConsoleMode(from, &mode)) return 0;
-        return read_console(from, buffer, size);
-    }
+    if (GetFileType(from) == FILE_TYPE_CHAR) return is_console(handle, from) ? read_console(from, buffer, size) : 0;
     DWORD got = 0;
     if (ReadFile(from, buffer, size, &got, nullptr)) return static_cast<int32_t>(got);
     // The writing end of a pipe closed: the end of the text.

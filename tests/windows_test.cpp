@@ -195,6 +195,24 @@ TEST(WindowsWrites, AFailedWriteIsStatusOne) {
     std::system(("rm -rf '" + folder + "'").c_str());
 }
 
+// Why the console tests cannot run here, or nothing: they need Wine and
+// `script`, which gives Wine a terminal and so a console of its own.
+std::string console_unavailable(const wine_run& run) {
+    if (!run.skipped.empty()) return run.skipped;
+    if (std::system("command -v script >/dev/null 2>&1") != 0) return "script is not installed (Debian: bsdutils)";
+    return "";
+}
+
+// Runs the shell command `inside` (double quotes in it escaped) in such a
+// console, in `folder`, with `env` set before Wine's own; what the console
+// draws goes to `screen`, a file in the folder.
+void in_console(const std::string& folder, const std::string& inside, const std::string& screen = "/dev/null",
+                const std::string& env = "") {
+    write_file(folder + "/run.sh", "cd '" + folder + "' && " + wine_env() + env + "timeout --kill-after=10 60 script -qec \"" +
+                                       inside + "\" /dev/null > " + screen + "\n");
+    std::system(("sh '" + folder + "/run.sh'").c_str());
+}
+
 // Text to a console goes as UTF-16, so a path outside ASCII shows as typed
 // whatever the console's code page (Wine's console on a terminal, here one
 // that `script` makes, would show UTF-8 bytes through code page 437 as
@@ -202,12 +220,9 @@ TEST(WindowsWrites, AFailedWriteIsStatusOne) {
 // and colours taken out.
 TEST(WindowsConsole, TextOutsideAsciiShowsAsTyped) {
     const wine_run& run = run_all();
-    if (!run.skipped.empty()) GTEST_SKIP() << run.skipped;
-    if (std::system("command -v script >/dev/null 2>&1") != 0) GTEST_SKIP() << "script is not installed (Debian: bsdutils)";
+    if (std::string why = console_unavailable(run); !why.empty()) GTEST_SKIP() << why;
     std::string folder = make_temp_folder();
-    write_file(folder + "/run.sh", "cd '" + folder + "' && " + wine_env() + "timeout --kill-after=10 60 script -qec \"wine '" +
-                                       run.exe + "' 'M\xc3\xbcller.lst'\" /dev/null > shown.txt\n");
-    std::system(("sh '" + folder + "/run.sh'").c_str());  // the program's status 1: no such list
+    in_console(folder, "wine '" + run.exe + "' 'M\xc3\xbcller.lst'", "shown.txt");  // status 1: no such list
     std::string screen = read_file(folder + "/shown.txt"), text;
     for (size_t i = 0; i < screen.size(); ++i) {
         if (screen[i] != '\x1b') {
@@ -228,15 +243,12 @@ TEST(WindowsConsole, TextOutsideAsciiShowsAsTyped) {
 // a console that `script` gives Wine, and runs `tarnwick CON` there.
 TEST(WindowsConsole, AListTypedAtTheConsoleKeepsItsCharacters) {
     const wine_run& run = run_all();
-    if (!run.skipped.empty()) GTEST_SKIP() << run.skipped;
-    if (std::system("command -v script >/dev/null 2>&1") != 0) GTEST_SKIP() << "script is not installed (Debian: bsdutils)";
+    if (std::string why = console_unavailable(run); !why.empty()) GTEST_SKIP() << why;
     if (std::system("command -v x86_64-w64-mingw32-g++ >/dev/null 2>&1") != 0) GTEST_SKIP() << "no MinGW-w64 for the helper";
     std::string folder = make_temp_folder();
     ASSERT_EQ(std::system(("x86_64-w64-mingw32-g++ -O1 -municode -static -o '" + folder + "/typer.exe' '" CONSOLE_TYPER "'").c_str()), 0);
     write_file(folder + "/tarnwick.exe", read_file(run.exe));
-    write_file(folder + "/run.sh", "cd '" + folder + "' && " + wine_env() + "timeout --kill-after=10 60 script -qec " +
-                                       "\"wine typer.exe 'tarnwick.exe CON'; echo \\$? > rc.txt\" /dev/null > /dev/null\n");
-    std::system(("sh '" + folder + "/run.sh'").c_str());
+    in_console(folder, "wine typer.exe 'tarnwick.exe CON'; echo \\$? > rc.txt");
     EXPECT_EQ(read_file(folder + "/rc.txt"), "0\n");
     EXPECT_EQ(shown(read_file(folder + "/out.txt")), shown("-+M\xc3\xbcller.obj &\r\n-+\xe6\x97\xa5\xe6\x9c\xac\r\n"));
     std::system(("rm -rf '" + folder + "'").c_str());
@@ -247,13 +259,10 @@ TEST(WindowsConsole, AListTypedAtTheConsoleKeepsItsCharacters) {
 // own code page, as `type` shows it, not as replacement characters.
 TEST(WindowsConsole, TextThatIsNotUtf8ShowsInTheConsolesCodePage) {
     const wine_run& run = run_all();
-    if (!run.skipped.empty()) GTEST_SKIP() << run.skipped;
-    if (std::system("command -v script >/dev/null 2>&1") != 0) GTEST_SKIP() << "script is not installed (Debian: bsdutils)";
+    if (std::string why = console_unavailable(run); !why.empty()) GTEST_SKIP() << why;
     std::string folder = make_temp_folder();
     write_file(folder + "/objs.lst", "M\x81ller.obj\r\n");
-    write_file(folder + "/run.sh", "cd '" + folder + "' && " + wine_env() + "timeout --kill-after=10 60 script -qec \"wine '" +
-                                       run.exe + "' objs.lst\" /dev/null > shown.txt\n");
-    std::system(("sh '" + folder + "/run.sh'").c_str());
+    in_console(folder, "wine '" + run.exe + "' objs.lst", "shown.txt");
     std::string screen = read_file(folder + "/shown.txt");
     EXPECT_NE(screen.find("-+M\xc3\xbcller.obj"), std::string::npos) << shown(screen);
     std::system(("rm -rf '" + folder + "'").c_str());
@@ -263,18 +272,19 @@ TEST(WindowsConsole, TextThatIsNotUtf8ShowsInTheConsolesCodePage) {
 // gets: Wine's relay trace counts the calls for a thousand lines and two.
 TEST(WindowsConsole, TheConsoleModeIsAskedOnce) {
     const wine_run& run = run_all();
-    if (!run.skipped.empty()) GTEST_SKIP() << run.skipped;
-    if (std::system("command -v script >/dev/null 2>&1") != 0) GTEST_SKIP() << "script is not installed (Debian: bsdutils)";
+    if (std::string why = console_unavailable(run); !why.empty()) GTEST_SKIP() << why;
     std::string folder = make_temp_folder();
     auto calls_for = [&](int names) {
         std::string list;
         for (int i = 0; i < names; ++i) list += "m" + std::to_string(i) + ".obj\r\n";
         write_file(folder + "/objs.lst", list);
-        write_file(folder + "/run.sh", "cd '" + folder + "' && " + wine_env() + "WINEDEBUG=trace+relay timeout --kill-after=10 60 " +
-                                           "script -qec \"wine '" + run.exe + "' objs.lst 2> trace.txt\" /dev/null > /dev/null; " +
-                                           "grep -c 'Call KERNEL32.GetConsoleMode(' trace.txt > calls.txt\n");
-        std::system(("sh '" + folder + "/run.sh'").c_str());
-        return std::atoi(read_file(folder + "/calls.txt").c_str());
+        in_console(folder, "wine '" + run.exe + "' objs.lst 2> trace.txt", "/dev/null", "WINEDEBUG=trace+relay ");
+        std::string trace = read_file(folder + "/trace.txt");
+        int calls = 0;
+        for (size_t at = trace.find("Call KERNEL32.GetConsoleMode("); at != std::string::npos;
+             at = trace.find("Call KERNEL32.GetConsoleMode(", at + 1))
+            ++calls;
+        return calls;
     };
     int few = calls_for(2), many = calls_for(1000);
     EXPECT_GT(few, 0) << "the trace shows no calls at all";

@@ -29,6 +29,7 @@ struct message {
     const char* what;
     const char* path;  // null for a text
 };
+
 void print_message(text_out& out, message m) {
     out_text(out, m.what);
     if (m.path == nullptr) return;
@@ -126,6 +127,7 @@ message run(text_out& out, text_out& err, int16_t word_count, char* words[], con
                                            "Not enough memory to read", "UTF-16 text, not plain text, in"};
     return message{NOT_READ[status], path};
 }
+
 }  // namespace
 
 int16_t tarnwick_main(int16_t word_count, char* words[], const tarnwick_buffers& buffers) {
