@@ -24,13 +24,13 @@ const char usage_text[] =
     "    -s   Generate Symantec C++ LIB style response file\r\n"
     "\r\nBy default a Borland TLIB style response file is generated.\r\n";
 
+}  // namespace
+
 std::string usage_with_line_feeds() {
     std::string text = usage_text;
     for (size_t at; (at = text.find('\r')) != std::string::npos;) text.erase(at, 1);
     return text;
 }
-
-}  // namespace
 
 std::string unescape(const std::string& text) {
     if (text == "@usage") return usage_text;

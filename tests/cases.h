@@ -20,6 +20,8 @@ std::vector<e2e_case> load_cases(const std::string& path);
 // its tags (RUNNER_TAGS, comma-separated: the behaviours its platform and
 // the runner itself show, which cmake/platforms/ declares).
 std::vector<e2e_case> cases_for(const std::string& path, const std::string& tags);
+// The usage text with plain line feeds, as standard error has it on Linux.
+std::string usage_with_line_feeds();
 // Undoes the table's escapes.
 std::string unescape(const std::string& text);
 // The argument words, split at spaces, escapes undone.

@@ -176,7 +176,7 @@ TEST_F(Hostile, MemoryRunningOut) {
 TEST_F(Hostile, AFailureReachesAPersonOnce) {
     write_file(folder + "/objs.lst", "a.obj\r\n");
     const std::string tool = TARNWICK_PROGRAM, missing = "Unable to open the file: nosuch.lst";
-    const std::string usage = unescape("@usage"), usage_lf = unescape("\\n@usage").substr(1);
+    const std::string usage = unescape("@usage"), usage_lf = usage_with_line_feeds();
     struct shell_case {
         std::string command, out_txt, screen;
     };
@@ -220,20 +220,17 @@ TEST_F(Hostile, AWarningGoesOutWholeBeforeTheResponse) {
 // than read in part.
 TEST_F(Hostile, MoreWordsThanSixteenBitsCount) {
     write_file(folder + "/objs.lst", "a.obj\r\n");
-    for (int count : {32766, 40000}) {
-        std::vector<std::string> words(count, "-m");
-        words.back() = "objs.lst";
-        program_result r = run_program(TARNWICK_PROGRAM, words, folder);
-        const std::string usage_lf = unescape("\\n@usage").substr(1);
-        if (count == 32766) {
-            EXPECT_EQ(r.status, 0) << "32,767 words with the program's own";
-            EXPECT_EQ(r.out, "-+a.obj &\r\n,,\r\n");
-        } else {
-            EXPECT_EQ(r.status, 1);
-            EXPECT_EQ(r.out, unescape("@usage"));
-            EXPECT_EQ(shown(r.err), shown("More than 32767 words on the command line\n" + usage_lf));
-        }
-    }
+    // 32,767 words with the program's own: the most that are read.
+    std::vector<std::string> words(32766, "-m");
+    words.back() = "objs.lst";
+    program_result r = run_program(TARNWICK_PROGRAM, words, folder);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "-+a.obj &\r\n,,\r\n");
+    words.resize(40000, "-m");
+    r = run_program(TARNWICK_PROGRAM, words, folder);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, unescape("@usage"));
+    EXPECT_EQ(shown(r.err), shown("More than 32767 words on the command line\n" + usage_with_line_feeds()));
 }
 
 // A list read from a pipe grows its region without standing in memory
