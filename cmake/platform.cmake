@@ -9,7 +9,11 @@
 #   PROGRAM file          the program's file name
 #   START file            its start-up
 #   CALLS files...        its system calls (and what stands in for a C library)
-#   WIDE dir              the wide_blocks.h it takes (tool/wide/...)
+#   BLOCKS header         its block code (tool/wide/..._blocks.h)
+#   [BLOCK_PINS pins...]  block code a build may take in its place, each
+#                         tool/wide/<pin>_blocks.h: the pin's name is the
+#                         processor feature it needs (/proc/cpuinfo's flag;
+#                         portable needs none)
 #   [FREESTANDING]        built with no C library: from the shared sources
 #                         directly, in a project of its own
 #   [CORE target]         hosted: links the shared code's library target
@@ -42,11 +46,11 @@
 #   TAGS behaviours...)   what every runner of the platform shows
 macro(tarnwick_platform name)
   cmake_parse_arguments(platform "FREESTANDING;FLAT_IMAGE"
-    "PROGRAM;START;WIDE;CORE;COMPILER;TOOLCHAIN;ENTRY;RESOURCE;LINKER_SCRIPT;PACKAGE;FILE;DEB;SIZE_LIMIT;PROGRAM_TEST;PACKAGE_TEST;PACKAGE_RUNNER"
-    "CALLS;COMPILE_FLAGS;LINK_FLAGS;LIBRARIES;PACKAGE_FILES;TAGS;EMULATOR" ${ARGN})
-  foreach(key FREESTANDING FLAT_IMAGE PROGRAM START WIDE CORE COMPILER TOOLCHAIN ENTRY RESOURCE LINKER_SCRIPT PACKAGE FILE DEB
+    "PROGRAM;START;BLOCKS;CORE;COMPILER;TOOLCHAIN;ENTRY;RESOURCE;LINKER_SCRIPT;PACKAGE;FILE;DEB;SIZE_LIMIT;PROGRAM_TEST;PACKAGE_TEST;PACKAGE_RUNNER"
+    "CALLS;COMPILE_FLAGS;LINK_FLAGS;LIBRARIES;PACKAGE_FILES;TAGS;EMULATOR;BLOCK_PINS" ${ARGN})
+  foreach(key FREESTANDING FLAT_IMAGE PROGRAM START BLOCKS CORE COMPILER TOOLCHAIN ENTRY RESOURCE LINKER_SCRIPT PACKAGE FILE DEB
               SIZE_LIMIT PROGRAM_TEST PACKAGE_TEST PACKAGE_RUNNER
-              CALLS COMPILE_FLAGS LINK_FLAGS LIBRARIES PACKAGE_FILES TAGS EMULATOR)
+              CALLS COMPILE_FLAGS LINK_FLAGS LIBRARIES PACKAGE_FILES TAGS EMULATOR BLOCK_PINS)
     set(TARNWICK_${name}_${key} "${platform_${key}}")
   endforeach()
   list(APPEND TARNWICK_PLATFORMS ${name})
@@ -65,6 +69,12 @@ macro(tarnwick_runner name)
   endforeach()
   list(APPEND TARNWICK_RUNNERS ${name})
 endmacro()
+
+# The shared code in `target` built with the block code `header` (a path
+# in the source tree), which tool/wide_blocks.h includes.
+function(tarnwick_block_code target header)
+  target_compile_definitions(${target} PRIVATE TARNWICK_BLOCK_CODE="${TARNWICK_SOURCE}/${header}")
+endfunction()
 
 # The program of a platform as the target `target`, in the project at hand:
 # the top-level one for a hosted platform, the cross project for the others.
@@ -90,7 +100,7 @@ function(tarnwick_program platform target)
     target_compile_definitions(${target} PRIVATE ${TARNWICK_TOOL_DEFINITIONS})
   endif()
   target_compile_options(${target} PRIVATE ${TARNWICK_CORE_FLAGS} ${${p}_COMPILE_FLAGS})
-  target_include_directories(${target} PRIVATE ${TARNWICK_SOURCE}/${${p}_WIDE})
+  tarnwick_block_code(${target} ${${p}_BLOCKS})
   target_link_options(${target} PRIVATE ${${p}_LINK_FLAGS})
   target_link_libraries(${target} PRIVATE ${${p}_CORE} ${${p}_LIBRARIES})
   if(${p}_LINKER_SCRIPT)

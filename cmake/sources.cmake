@@ -15,9 +15,12 @@ set(TARNWICK_CORE_FLAGS -Wall -Wextra -fno-exceptions -fno-rtti)
 # The driver prints the version (TARNWICK_VERSION: the top-level project's,
 # handed to the cross project).
 set(TARNWICK_TOOL_DEFINITIONS TARNWICK_VERSION="${TARNWICK_VERSION}")
+# The reader's and the writer's unit tests, which run once more for each
+# block code a build may pin.
+set(TARNWICK_BLOCK_TEST_SOURCES file_list_test.cpp wide_paths_test.cpp blocks_test.cpp fake_platform.cpp)
 # The unit tests of the shared code (tests/), over the in-memory platform:
 # the host runs them, and so does every hosted platform built with a
 # compiler of its own, through its emulator.
 set(TARNWICK_UNIT_TEST_SOURCES
   scan_option_test.cpp option_table_test.cpp option_state_test.cpp option_errors_test.cpp file_list_test.cpp
-  wide_paths_test.cpp text_out_test.cpp driver_test.cpp fake_platform.cpp)
+  wide_paths_test.cpp text_out_test.cpp driver_test.cpp blocks_test.cpp fake_platform.cpp)

@@ -12,10 +12,10 @@
 #include "../tool/byte_classes.h"
 
 namespace portable {
-#include "../tool/wide/portable/wide_blocks.h"
+#include "../tool/wide/portable_blocks.h"
 }
 namespace vector {
-#include "../tool/wide/x86_64/wide_blocks.h"
+#include "../tool/wide/x86_64_masks.h"
 }
 
 namespace {

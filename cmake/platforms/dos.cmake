@@ -24,7 +24,7 @@ tarnwick_platform(dos
   PROGRAM TARNWICK.COM
   START start/dos_start.cpp
   CALLS platform/dos.cpp platform/no_libc.cpp
-  WIDE tool/wide/portable
+  BLOCKS tool/wide/portable_blocks.h
   FREESTANDING
   ENTRY _start
   COMPILE_FLAGS ${dos_flags}

@@ -8,7 +8,7 @@ tarnwick_platform(linux_aarch64
   FILE linux_aarch64/tarnwick
   START start/linux_start.cpp
   CALLS platform/linux.cpp
-  WIDE tool/wide/portable
+  BLOCKS tool/wide/portable_blocks.h
   COMPILER aarch64-linux-gnu-g++
   COMPILE_FLAGS -O2
   EMULATOR qemu-aarch64 -L /usr/aarch64-linux-gnu

@@ -10,7 +10,7 @@ tarnwick_platform(windows
   PROGRAM tarnwick.exe
   START start/windows_start.cpp
   CALLS platform/windows.cpp platform/no_libc.cpp
-  WIDE tool/wide/x86_64
+  BLOCKS tool/wide/x86_64_blocks.h
   FREESTANDING
   COMPILER x86_64-w64-mingw32-g++
   TOOLCHAIN cmake/mingw-w64.cmake

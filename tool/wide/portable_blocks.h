@@ -3,12 +3,12 @@
 // has no byte vectors, the wide paths of the file list reader and the
 // response writer are left out (WIDE_BLOCKS is false) and these only keep
 // the calls well-formed; elsewhere they are the reference that a unit test
-// holds a processor's vector forms to. The build picks this file or a
-// processor's own of the same name.
+// holds a processor's vector forms to. The build includes this file or a
+// processor's own (wide_blocks.h).
 #pragma once
 #include <stdint.h>
 
-#include "../../byte_classes.h"
+#include "../byte_classes.h"
 
 constexpr bool WIDE_BLOCKS = false;
 constexpr uint16_t WIDE_BLOCK = 64;
@@ -34,6 +34,7 @@ inline text_masks text_masks_of(const unsigned char* at) {
 }
 
 struct portable_masks {
+    static constexpr const char name[] = "portable";
     static text_masks of(const unsigned char* at) { return text_masks_of(at); }
     static bool ctrl_z_in(const char* at) { return has_ctrl_z(at); }
 };

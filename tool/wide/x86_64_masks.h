@@ -1,12 +1,12 @@
 // Byte classes of 64 bytes at a time, as bit masks (bit i for byte i), with
 // SSE2, which every x86-64 processor has, or AVX2 where the processor and
 // the system have it: the wide paths of the file list reader and the
-// response writer. The build picks this file or the portable one of the
-// same name.
+// response writer. The block code that picks between them, or takes one,
+// includes this file (x86_64_blocks.h, sse2_blocks.h, avx2_blocks.h).
 #pragma once
 #include <stdint.h>
 
-#include "../../byte_classes.h"
+#include "../byte_classes.h"
 
 constexpr bool WIDE_BLOCKS = true;
 constexpr uint16_t WIDE_BLOCK = 64;
@@ -83,6 +83,7 @@ inline bool has_ctrl_z(const char* at) {
 // The block masks by SSE2, and by AVX2 (32 bytes a compare), for
 // with_block_masks.
 struct sse2_masks {
+    static constexpr const char name[] = "sse2";
     static text_masks of(const unsigned char* at) { return text_masks_of(at); }
     static bool ctrl_z_in(const char* at) { return has_ctrl_z(at); }
 };
@@ -129,6 +130,7 @@ inline bool has_avx2() {
 }  // namespace wide_detail
 
 struct avx2_masks {
+    static constexpr const char name[] = "avx2";
     __attribute__((target("avx2"))) static text_masks of(const unsigned char* at) {
         using namespace wide_detail;
         bytes32 x0 = load32(at), x1 = load32(at + 32);
@@ -146,13 +148,9 @@ struct avx2_masks {
     }
 };
 
-// Runs `loop(masks)`, a loop over blocks, with the masks of the best vector
-// unit there is: with AVX2 the whole loop is compiled for it here.
+// Runs `loop(masks)`, a loop over blocks, with AVX2's masks: the whole
+// loop is compiled for AVX2 here.
 template <typename Loop>
 __attribute__((target("avx2"), flatten)) inline auto run_with_avx2(Loop& loop) {
     return loop(avx2_masks{});
-}
-template <typename Loop>
-inline auto with_block_masks(Loop&& loop) {
-    return wide_detail::has_avx2() ? run_with_avx2(loop) : loop(sse2_masks{});
 }
