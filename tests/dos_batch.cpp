@@ -116,7 +116,7 @@ std::string record_status(const std::string& label, const std::string& file) {
            label + "\r\nECHO 2 > " + file + "\r\n:Z" + label + "\r\n";
 }
 
-std::string write_case_batch(const std::string& root, const std::vector<dos_case>& cases) {
+std::string write_case_batch(const std::string& root, const std::vector<dos_case>& cases, const std::string& program) {
     std::string batch;
     for (size_t i = 0; i < cases.size(); ++i) {
         std::string f = batch_folder(i);
@@ -127,7 +127,7 @@ std::string write_case_batch(const std::string& root, const std::vector<dos_case
         batch += "CD \\" + f + "\r\n";
         // LOADFIX with no program keeps its memory until LOADFIX -F.
         if (cases[i].held_kb > 0) batch += "LOADFIX -" + std::to_string(cases[i].held_kb) + " > NUL\r\n";
-        batch += "C:\\TARNWICK.COM" + (tail.empty() ? "" : " " + tail) + " > OUT.TXT\r\n";
+        batch += "C:\\" + program + (tail.empty() ? "" : " " + tail) + " > OUT.TXT\r\n";
         batch += record_status(f);
         if (cases[i].held_kb > 0) batch += "LOADFIX -F > NUL\r\n";
     }

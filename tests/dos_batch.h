@@ -1,4 +1,4 @@
-// What the DOS runners share: the cases TARNWICK.COM runs (the table's DOS
+// What the DOS runners share: the cases the DOS program runs (the table's DOS
 // rows and the generated ones), one batch file that runs them all, each in
 // its own folder with its output and ERRORLEVEL in files there, and the
 // check of those files. Each runner (DOSBox, a FreeDOS kernel under QEMU)
@@ -36,9 +36,9 @@ std::vector<e2e_case> e2e_cases_of(const std::vector<dos_case>& cases);
 std::string record_status(const std::string& label, const std::string& file = "RC.TXT");
 
 // Writes each case's folder under `root` (C000, C001, ...) with its list,
-// and returns the batch lines that run them with the program at
-// C:\TARNWICK.COM and C: as `root`.
-std::string write_case_batch(const std::string& root, const std::vector<dos_case>& cases);
+// and returns the batch lines that run them with the program `program`
+// in C:\, C: being `root`.
+std::string write_case_batch(const std::string& root, const std::vector<dos_case>& cases, const std::string& program);
 
 // Checks the index-th case's output and status, found in `root` after the run.
 void check_dos_case(const std::string& root, const std::vector<dos_case>& cases, const e2e_case& c);

@@ -1,4 +1,4 @@
-// TARNWICK.COM under DOSBox against the end-to-end case table: one DOSBox
+// The DOS program under DOSBox against the end-to-end case table: one DOSBox
 // start runs every case from the shared batch file (tests/dos_batch.h) on
 // the folder mounted as C:, and a full floppy besides.
 #include <gtest/gtest.h>
@@ -47,8 +47,8 @@ std::string full_disk_batch(dos_run& r) {
     full_disk_response = reference_response(names);
     write_file(r.root + "/FULLDISK/objs.lst", list_of(names));
     return "IMGMOUNT A C:\\FULL.IMG -t floppy\r\nCD \\FULLDISK\r\nCOPY FILLER.BIN A:\\ > NUL\r\n"
-           "C:\\TARNWICK.COM objs.lst > A:\\OUT.TXT\r\n" + record_status("FULL") +
-           "C:\\TARNWICK.COM objs.lst > OUT.TXT\r\n" + record_status("ROOM", "ROOM.TXT");
+           "C:\\" PROGRAM_NAME " objs.lst > A:\\OUT.TXT\r\n" + record_status("FULL") +
+           "C:\\" PROGRAM_NAME " objs.lst > OUT.TXT\r\n" + record_status("ROOM", "ROOM.TXT");
 }
 
 const dos_run& run_all() {
@@ -61,8 +61,8 @@ const dos_run& run_all() {
         r.root = make_temp_folder();
         // The package test points this at the program it unpacked.
         const char* program = std::getenv("TARNWICK_PROGRAM");
-        write_file(r.root + "/TARNWICK.COM", read_file(program != nullptr ? program : TARNWICK_PROGRAM));
-        std::string batch = write_case_batch(r.root, all_dos_cases()) + full_disk_batch(r);
+        write_file(r.root + "/" PROGRAM_NAME, read_file(program != nullptr ? program : TARNWICK_PROGRAM));
+        std::string batch = write_case_batch(r.root, all_dos_cases(), PROGRAM_NAME) + full_disk_batch(r);
         write_file(r.root + "/RUN.BAT", batch + "EXIT\r\n");
         write_file(r.root + "/dosbox.conf", "[sdl]\nfullscreen=false\n[cpu]\ncycles=max\n[dos]\nkeyboardlayout=none\n"
                                                "[serial]\nserial3=dummy\nserial4=dummy\n");

@@ -1,4 +1,4 @@
-// TARNWICK.COM on a real FreeDOS kernel under QEMU, against the end-to-end
+// The DOS program on a real FreeDOS kernel under QEMU, against the end-to-end
 // case table: one boot of the FreeDOS floppy given at build time runs every
 // case from the shared batch file (tests/dos_batch.h) on a FAT16 hard disk
 // made here with mtools, and the files are read back from that disk.
@@ -97,12 +97,12 @@ const freedos_run& run_all() {
         mkdir(disk.c_str(), 0755);
         // The package test points this at the program it unpacked.
         const char* program = std::getenv("TARNWICK_PROGRAM");
-        write_file(disk + "/TARNWICK.COM", read_file(program != nullptr ? program : TARNWICK_PROGRAM));
+        write_file(disk + "/" PROGRAM_NAME, read_file(program != nullptr ? program : TARNWICK_PROGRAM));
         // VEC.COM writes DOS's critical-error vector (int 24h, from int 21h
         // 3524h: BX, then ES) as four bytes, before the cases and after them.
         write_file(disk + "/VEC.COM", std::string("\xB8\x24\x35\xCD\x21\x06\x53\x89\xE2\xB9\x04\x00\xBB\x01\x00"
                                                   "\xB4\x40\xCD\x21\xB8\x00\x4C\xCD\x21", 24));
-        write_file(disk + "/RUN.BAT", "C:\\VEC.COM > C:\\VEC1.BIN\r\n" + write_case_batch(disk, all_cases()) +
+        write_file(disk + "/RUN.BAT", "C:\\VEC.COM > C:\\VEC1.BIN\r\n" + write_case_batch(disk, all_cases(), PROGRAM_NAME) +
                                           "C:\\VEC.COM > C:\\VEC2.BIN\r\n");
         // The floppy, with a start-up that sends the console to COM1 (a file
         // here), runs the cases and ends QEMU through the isa-debug-exit

@@ -5,14 +5,15 @@
 set -euo pipefail
 zip=$1
 dos_test=$2
+expected_files=$3  # the package's files, sorted, between blanks
+program=$4  # the program's place among them
 unpacked=$(mktemp -d)
 trap 'rm -rf "$unpacked"' EXIT
 (cd "$unpacked" && cmake -E tar xf "$zip")
 fail() { echo "package: $*"; exit 1; }
 
 files=$(cd "$unpacked" && find . -type f | sed 's|^\./||' | sort | tr '\n' ' ')
-[ "$files" = "APPINFO/TARNWICK.LSM BIN/TARNWICK.COM DOC/TARNWICK/LICENSE.TXT DOC/TARNWICK/TARNWICK.TXT " ] \
-    || fail "unexpected files: $files"
+[ "$files" = "$expected_files " ] || fail "unexpected files: $files (not $expected_files)"
 for path in $(cd "$unpacked" && find . -mindepth 1 | sed 's|^\./||'); do
     for part in ${path//\// }; do
         [[ $part =~ ^[A-Z0-9_-]{1,8}(\.[A-Z0-9_-]{1,3})?$ ]] || fail "not an 8.3 name: $part in $path"
@@ -41,4 +42,4 @@ grep -Eq "^Entered-date: +[0-9]{4}-[0-9]{2}-[0-9]{2}"$'\r$' "$lsm" || fail "Ente
 grep -q "^Copying-policy: *MIT" "$lsm" || fail "the LSM does not name the MIT license"
 grep -q "MIT" "$unpacked/DOC/TARNWICK/LICENSE.TXT" || fail "no license text"
 
-TARNWICK_PROGRAM="$unpacked/BIN/TARNWICK.COM" "$dos_test"
+TARNWICK_PROGRAM="$unpacked/$program" "$dos_test"

@@ -5,12 +5,14 @@
 set -euo pipefail
 zip=$1
 windows_test=$2
+expected_files=$3  # the package's files, sorted, between blanks
+program=$4  # the program's place among them
 unpacked=$(mktemp -d)
 trap 'rm -rf "$unpacked"' EXIT
 fail() { echo "windows package: $*"; exit 1; }
 (cd "$unpacked" && cmake -E tar xf "$zip")
 files=$(cd "$unpacked" && find . -type f | sed 's|^\./||' | sort | tr '\n' ' ')
-[ "$files" = "LICENSE.TXT TARNWICK.TXT tarnwick.exe " ] || fail "unexpected files: $files"
+[ "$files" = "$expected_files " ] || fail "unexpected files: $files (not $expected_files)"
 for text in "$unpacked"/*.TXT; do
     lines=$(wc -l <"$text")
     [ "$(grep -c $'\r$' "$text")" -eq "$lines" ] || fail "${text##*/} has line ends other than CR LF"
@@ -18,4 +20,4 @@ for text in "$unpacked"/*.TXT; do
     [ -z "$wide" ] || fail "lines of ${text##*/} wider than 79 columns: $wide"
 done
 grep -q "MIT" "$unpacked/LICENSE.TXT" || fail "no license text"
-TARNWICK_PROGRAM="$unpacked/tarnwick.exe" "$windows_test" --gtest_filter='Table/*'
+TARNWICK_PROGRAM="$unpacked/$program" "$windows_test" --gtest_filter='Table/*'

@@ -1,4 +1,4 @@
-// tarnwick.exe under Wine against the end-to-end case table: one batch file
+// The Windows program under Wine against the end-to-end case table: one batch file
 // that Wine's cmd runs, each case in its own folder with its output, its
 // standard error and its ERRORLEVEL redirected to files, so that the command
 // tails reach the program as typed; then the cases the table cannot hold,
@@ -60,10 +60,10 @@ const wine_run& run_all() {
         r.root = make_temp_folder();
         // The package test points this at the program it unpacked.
         const char* program = std::getenv("TARNWICK_PROGRAM");
-        r.exe = r.root + "/tarnwick.exe";
+        r.exe = r.root + "/" PROGRAM_NAME;
         write_file(r.exe, read_file(program != nullptr ? program : TARNWICK_PROGRAM));
         mkdir((r.root + "/My Tools").c_str(), 0755);
-        write_file(r.root + "/My Tools/tarnwick.exe", read_file(r.exe));
+        write_file(r.root + "/My Tools/" PROGRAM_NAME, read_file(r.exe));
         r.cases = cases_for(CASES_FILE, RUNNER_TAGS);
         std::string batch = "@ECHO OFF\r\n";
         for (size_t i = 0; i < r.cases.size(); ++i) {
@@ -240,15 +240,15 @@ TEST(WindowsConsole, TextOutsideAsciiShowsAsTyped) {
 // A list typed at the console comes through as typed, whatever the
 // console's code page: names outside ASCII, and outside code page 437 too.
 // A helper (console_typer.cpp, built here with MinGW-w64) types them into
-// a console that `script` gives Wine, and runs `tarnwick CON` there.
+// a console that `script` gives Wine, and runs the program on CON there.
 TEST(WindowsConsole, AListTypedAtTheConsoleKeepsItsCharacters) {
     const wine_run& run = run_all();
     if (std::string why = console_unavailable(run); !why.empty()) GTEST_SKIP() << why;
     if (std::system("command -v x86_64-w64-mingw32-g++ >/dev/null 2>&1") != 0) GTEST_SKIP() << "no MinGW-w64 for the helper";
     std::string folder = make_temp_folder();
     ASSERT_EQ(std::system(("x86_64-w64-mingw32-g++ -O1 -municode -static -o '" + folder + "/typer.exe' '" CONSOLE_TYPER "'").c_str()), 0);
-    write_file(folder + "/tarnwick.exe", read_file(run.exe));
-    in_console(folder, "wine typer.exe 'tarnwick.exe CON'; echo \\$? > rc.txt");
+    write_file(folder + "/" PROGRAM_NAME, read_file(run.exe));
+    in_console(folder, "wine typer.exe '" PROGRAM_NAME " CON'; echo \\$? > rc.txt");
     EXPECT_EQ(read_file(folder + "/rc.txt"), "0\n");
     EXPECT_EQ(shown(read_file(folder + "/out.txt")), shown("-+M\xc3\xbcller.obj &\r\n-+\xe6\x97\xa5\xe6\x9c\xac\r\n"));
     std::system(("rm -rf '" + folder + "'").c_str());
