@@ -1,10 +1,13 @@
-# Cross-building for 64-bit Windows with MinGW-w64 (Debian:
-# g++-mingw-w64-x86-64-posix or -win32).
+# Cross-building for Windows with MinGW-w64 (Debian: g++-mingw-w64-*). The
+# processor and the target's folders follow from the compiler that the
+# platform's description names (CMAKE_CXX_COMPILER, <triplet>-g++), so one
+# file serves every processor MinGW-w64 builds for.
 set(CMAKE_SYSTEM_NAME Windows)
-set(CMAKE_SYSTEM_PROCESSOR x86_64)
-set(CMAKE_CXX_COMPILER x86_64-w64-mingw32-g++)
-set(CMAKE_RC_COMPILER x86_64-w64-mingw32-windres)
-set(CMAKE_FIND_ROOT_PATH /usr/x86_64-w64-mingw32)
+get_filename_component(compiler_name "${CMAKE_CXX_COMPILER}" NAME)
+string(REGEX REPLACE "-g\\+\\+[^/]*$" "" triplet "${compiler_name}")
+string(REGEX REPLACE "-.*$" "" CMAKE_SYSTEM_PROCESSOR "${triplet}")
+set(CMAKE_RC_COMPILER ${triplet}-windres)
+set(CMAKE_FIND_ROOT_PATH /usr/${triplet})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)

@@ -158,9 +158,10 @@ function(tarnwick_cross platform)
     set(file ${CMAKE_BINARY_DIR}/${${p}_FILE})
   endif()
   set(${p}_FILE ${file} PARENT_SCOPE)
+  # A toolchain file learns the target from the compiler handed to it.
   set(toolchain -DCMAKE_CXX_COMPILER=${compiler})
   if(${p}_TOOLCHAIN)
-    set(toolchain -DCMAKE_TOOLCHAIN_FILE=${PROJECT_SOURCE_DIR}/${${p}_TOOLCHAIN})
+    list(APPEND toolchain -DCMAKE_TOOLCHAIN_FILE=${PROJECT_SOURCE_DIR}/${${p}_TOOLCHAIN})
   endif()
   include(ExternalProject)
   ExternalProject_Add(${platform}_program
