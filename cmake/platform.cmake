@@ -10,6 +10,8 @@
 #   START file            its start-up
 #   CALLS files...        its system calls (and what stands in for a C library)
 #   BLOCKS header         its block code (tool/wide/..._blocks.h)
+#   [PACKAGES names...]   the Debian packages that build it and run its
+#                         checks here (scripts/test.sh installs them)
 #   [BLOCK_PINS pins...]  block code a build may take in its place, each
 #                         tool/wide/<pin>_blocks.h: the pin's name is the
 #                         processor feature it needs (/proc/cpuinfo's flag;
@@ -47,24 +49,26 @@
 macro(tarnwick_platform name)
   cmake_parse_arguments(platform "FREESTANDING;FLAT_IMAGE"
     "PROGRAM;START;BLOCKS;CORE;COMPILER;TOOLCHAIN;ENTRY;RESOURCE;LINKER_SCRIPT;PACKAGE;FILE;DEB;SIZE_LIMIT;PROGRAM_TEST;PACKAGE_TEST;PACKAGE_RUNNER"
-    "CALLS;COMPILE_FLAGS;LINK_FLAGS;LIBRARIES;PACKAGE_FILES;TAGS;EMULATOR;BLOCK_PINS" ${ARGN})
+    "CALLS;COMPILE_FLAGS;LINK_FLAGS;LIBRARIES;PACKAGE_FILES;TAGS;EMULATOR;BLOCK_PINS;PACKAGES" ${ARGN})
   foreach(key FREESTANDING FLAT_IMAGE PROGRAM START BLOCKS CORE COMPILER TOOLCHAIN ENTRY RESOURCE LINKER_SCRIPT PACKAGE FILE DEB
               SIZE_LIMIT PROGRAM_TEST PACKAGE_TEST PACKAGE_RUNNER
-              CALLS COMPILE_FLAGS LINK_FLAGS LIBRARIES PACKAGE_FILES TAGS EMULATOR BLOCK_PINS)
+              CALLS COMPILE_FLAGS LINK_FLAGS LIBRARIES PACKAGE_FILES TAGS EMULATOR BLOCK_PINS PACKAGES)
     set(TARNWICK_${name}_${key} "${platform_${key}}")
   endforeach()
   list(APPEND TARNWICK_PLATFORMS ${name})
 endmacro()
 
 # tarnwick_runner(NAME PLATFORM platform SOURCE test.cpp [TAGS behaviours...]
-#   [SKIP regex] [LOCK resource] [DEFINITIONS defs...] [EMULATOR command...])
+#   [SKIP regex] [LOCK resource] [DEFINITIONS defs...] [EMULATOR command...]
+#   [PACKAGES names...])
 # A test program that runs the platform's program against the case table:
 # every row tagged "all" or with one of the platform's or the runner's tags;
 # through the runner's own EMULATOR where it has one (the host's program on
-# an emulated processor of another kind, say), else the platform's.
+# an emulated processor of another kind, say), else the platform's; the
+# Debian packages it needs, as for a platform.
 macro(tarnwick_runner name)
-  cmake_parse_arguments(runner "" "PLATFORM;SOURCE;SKIP;LOCK" "TAGS;DEFINITIONS;EMULATOR" ${ARGN})
-  foreach(key PLATFORM SOURCE SKIP LOCK TAGS DEFINITIONS EMULATOR)
+  cmake_parse_arguments(runner "" "PLATFORM;SOURCE;SKIP;LOCK" "TAGS;DEFINITIONS;EMULATOR;PACKAGES" ${ARGN})
+  foreach(key PLATFORM SOURCE SKIP LOCK TAGS DEFINITIONS EMULATOR PACKAGES)
     set(TARNWICK_RUNNER_${name}_${key} "${runner_${key}}")
   endforeach()
   list(APPEND TARNWICK_RUNNERS ${name})

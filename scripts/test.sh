@@ -8,9 +8,11 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/needs.sh
-install_missing cmake g++ make binutils pkgconf zip libgtest-dev dosbox dosfstools clang libclang-rt-dev man-db groff-base mandoc dpkg-dev lintian \
-    g++-mingw-w64-x86-64-posix wine wine64 qemu-system-x86 mtools bsdutils strace \
-    g++-aarch64-linux-gnu qemu-user
+# CMake and the fuzzers' compiler, then what each platform's description
+# and its runners name.
+install_missing cmake clang libclang-rt-dev
+# shellcheck disable=SC2046
+install_missing $(cmake -P cmake/debian_packages.cmake)
 jobs=$(nproc)
 
 for preset in default sanitize; do

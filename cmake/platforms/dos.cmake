@@ -38,9 +38,13 @@ tarnwick_platform(dos
                 DOC/TARNWICK/TARNWICK.TXT=text:@doc/tarnwick.txt DOC/TARNWICK/LICENSE.TXT=text:LICENSE
   # '/' is a switch character too; the command tail is one string, split
   # with quotes; NUL and the other devices are empty lists.
-  TAGS slash-switch tail-quotes nul-device dos-devices)
-tarnwick_runner(dosbox PLATFORM dos SOURCE dos_test.cpp TAGS dosbox-devices SKIP "dosbox is not installed")
+  TAGS slash-switch tail-quotes nul-device dos-devices
+  PACKAGES binutils zip)
+# DOSBox, with a full floppy image made by mkfs.fat.
+tarnwick_runner(dosbox PLATFORM dos SOURCE dos_test.cpp TAGS dosbox-devices SKIP "dosbox is not installed"
+  PACKAGES dosbox dosfstools)
 # The FreeDOS runner boots a FreeDOS floppy given here (none: it is skipped).
 set(TARNWICK_FREEDOS_IMAGE "" CACHE FILEPATH "A FreeDOS boot floppy for the FreeDOS tests (none: they are skipped)")
 tarnwick_runner(freedos PLATFORM dos SOURCE freedos_test.cpp TAGS freedos-devices
-  SKIP "no FreeDOS boot floppy|is not installed" DEFINITIONS TARNWICK_FREEDOS_IMAGE="${TARNWICK_FREEDOS_IMAGE}")
+  SKIP "no FreeDOS boot floppy|is not installed" DEFINITIONS TARNWICK_FREEDOS_IMAGE="${TARNWICK_FREEDOS_IMAGE}"
+  PACKAGES qemu-system-x86 mtools)

@@ -19,7 +19,8 @@ tarnwick_platform(linux
   CORE tarnwick_tool
   # Only '-' begins an option; a word that begins with '/' is a path, and a
   # list can come through /dev/stdin; the shell hands over words one by one.
-  TAGS slash-path dev-stdin exec-words version-word)
+  TAGS slash-path dev-stdin exec-words version-word
+  PACKAGES g++ make binutils pkgconf libgtest-dev man-db groff-base mandoc dpkg-dev lintian strace bsdutils zip)
 tarnwick_runner(linux PLATFORM linux SOURCE e2e_test.cpp)
 # On x86-64, the same cases on a processor without AVX2 (qemu-x86_64's
 # Nehalem, from Debian's qemu-user), where the program takes the SSE2 block
@@ -27,5 +28,6 @@ tarnwick_runner(linux PLATFORM linux SOURCE e2e_test.cpp)
 # build: the sanitizers' shadow memory under the emulator takes all the
 # machine has.
 if(blocks STREQUAL "tool/wide/x86_64_blocks.h" AND NOT TARNWICK_SANITIZE)
-  tarnwick_runner(linux_nehalem PLATFORM linux SOURCE e2e_test.cpp EMULATOR qemu-x86_64 -cpu Nehalem SKIP "is not installed")
+  tarnwick_runner(linux_nehalem PLATFORM linux SOURCE e2e_test.cpp EMULATOR qemu-x86_64 -cpu Nehalem SKIP "is not installed"
+    PACKAGES qemu-user)
 endif()

@@ -26,6 +26,9 @@ tarnwick_platform(windows
   # '/' is a switch character too; the command line is split by the C
   # runtime's rules; NUL is an empty list; drive letters, NT paths; its
   # standard error ends lines in CR LF.
-  TAGS slash-switch tail-quotes nul-device crt-split drive-letters nt-paths crlf-stderr version-word)
+  TAGS slash-switch tail-quotes nul-device crt-split drive-letters nt-paths crlf-stderr version-word
+  PACKAGES g++-mingw-w64-x86-64-posix zip)
+# Wine, with its console under script (bsdutils).
 tarnwick_runner(wine PLATFORM windows SOURCE windows_test.cpp SKIP "wine is not installed" LOCK wine
+  PACKAGES wine wine64 bsdutils
   DEFINITIONS WINE_PREFIX="${CMAKE_BINARY_DIR}/wineprefix" CONSOLE_TYPER="${TARNWICK_SOURCE}/tests/console_typer.cpp")
