@@ -75,9 +75,10 @@ macro(tarnwick_runner name)
 endmacro()
 
 # The shared code in `target` built with the block code `header` (a path
-# in the source tree), which tool/wide_blocks.h includes.
-function(tarnwick_block_code target header)
-  target_compile_definitions(${target} PRIVATE TARNWICK_BLOCK_CODE="${TARNWICK_SOURCE}/${header}")
+# in the source tree), which tool/wide_blocks.h includes; `scope` PUBLIC
+# for a library, whose users then see the same block code (its slack).
+function(tarnwick_block_code target scope header)
+  target_compile_definitions(${target} ${scope} TARNWICK_BLOCK_CODE="${TARNWICK_SOURCE}/${header}")
 endfunction()
 
 # The program of a platform as the target `target`, in the project at hand:
@@ -104,7 +105,7 @@ function(tarnwick_program platform target)
     target_compile_definitions(${target} PRIVATE ${TARNWICK_TOOL_DEFINITIONS})
   endif()
   target_compile_options(${target} PRIVATE ${TARNWICK_CORE_FLAGS} ${${p}_COMPILE_FLAGS})
-  tarnwick_block_code(${target} ${${p}_BLOCKS})
+  tarnwick_block_code(${target} PRIVATE ${${p}_BLOCKS})
   target_link_options(${target} PRIVATE ${${p}_LINK_FLAGS})
   target_link_libraries(${target} PRIVATE ${${p}_CORE} ${${p}_LIBRARIES})
   if(${p}_LINKER_SCRIPT)

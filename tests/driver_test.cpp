@@ -32,23 +32,27 @@ TEST(WriteResponse, NamesOfEveryLengthAcrossTheStreamsBlocks) {
     std::vector<std::string> names;
     for (size_t length = 1; length < 150; length += 3) names.emplace_back(length, static_cast<char>('a' + length % 26));
     one_text list(names);
+    // Each style's line ends, as its manual gives them: after every name
+    // but the last, after the last, and the closing line.
+    struct style_lines {
+        response_style style;
+        const char *middle, *last, *closing;
+    };
     for (bool console : {false, true}) {
-        for (response_style style : {response_style{false, false}, response_style{true, false},
-                                     response_style{false, true}, response_style{true, true}}) {
+        for (const style_lines& s : {style_lines{{false, false}, " &\r\n", "\r\n", ""},
+                                     style_lines{{true, false}, " &\r\n", " &\r\n", ",,\r\n"},
+                                     style_lines{{false, true}, "\r\n", "\r\n", ""},
+                                     style_lines{{true, true}, "\r\n", " &\r\n", ",,\r\n"}}) {
             fake::reset();
             fake::out_is_console = console;
             text_out out = text_out_on(STDOUT_HANDLE, fake::out_block, fake::SMALL_OUT_BLOCK);
-            write_response(out, list.table, style);
+            write_response(out, list.table, s.style);
             EXPECT_TRUE(out_flush(out));
             std::string want;
-            for (size_t i = 0; i < names.size(); ++i) {
-                bool last = i + 1 == names.size();
-                bool continued = last ? style.microsoft_style : !style.watcom_style;
-                want += "-+" + names[i] + (continued ? " &\r\n" : "\r\n");
-            }
-            if (style.microsoft_style) want += ",,\r\n";
-            EXPECT_EQ(fake::out, want) << "console " << console << ", -m " << style.microsoft_style << ", -w "
-                                       << style.watcom_style;
+            for (size_t i = 0; i < names.size(); ++i) want += "-+" + names[i] + (i + 1 < names.size() ? s.middle : s.last);
+            want += s.closing;
+            EXPECT_EQ(fake::out, want) << "console " << console << ", -m " << s.style.microsoft_style << ", -w "
+                                       << s.style.watcom_style;
             if (console) EXPECT_GE(fake::out_writes, names.size()) << "the console gets every line at once";
         }
     }
@@ -124,7 +128,7 @@ TEST(TarnwickMain, MessagesAndStatuses) {
              driver_case{"version", {"--version"}, nullptr, fake::NEVER, fake::NEVER, "tarnwick " TARNWICK_VERSION "\r\n", none, 0},
              driver_case{"missing", {"a.lst"}, nullptr, fake::NEVER, fake::NEVER, "Unable to open the file: a.lst\r\n", none, 1},
              driver_case{"read fails", {"a.lst"}, "x y", 2, fake::NEVER, "Unable to read the file: a.lst\r\n", none, 1},
-             driver_case{"no memory", {"a.lst"}, "x y", fake::NEVER, 30, "Not enough memory to read the file: a.lst\r\n", none, 1},
+             driver_case{"no memory", {"a.lst"}, "x y", fake::NEVER, NAME_TEXT_SLACK + 2, "Not enough memory to read the file: a.lst\r\n", none, 1},
              driver_case{"no names", {"a.lst"}, " \r\n", fake::NEVER, fake::NEVER, "No names in the file: a.lst\r\n", none, 1},
              driver_case{"UTF-16", {"a.lst"}, "\xff\xfe" "a", fake::NEVER, fake::NEVER,
                          "UTF-16 text, not plain text, in the file: a.lst\r\n", none, 1},

@@ -294,23 +294,25 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(failure_case{"missing", false, fake::NEVER, fake::NEVER, LIST_NOT_OPENED},
                     failure_case{"read fails at once", true, 0, fake::NEVER, LIST_NOT_READ},
                     failure_case{"read fails inside a name", true, 9, fake::NEVER, LIST_NOT_READ},
-                    failure_case{"no memory", true, fake::NEVER, 30, LIST_NO_MEMORY}),
+                    failure_case{"no memory", true, fake::NEVER, NAME_TEXT_SLACK + 10, LIST_NO_MEMORY}),
     case_name());
 
 // Larger regions near the 32-bit limits never wrap: a doubled size once
 // wrapped to a block too small for the name it was for. The sizes are
 // fixed numbers: twice the bytes used and two more, and never more than
-// 4,294,967,103 (2^32 - 1 less the region's 192 bytes of slack).
+// 2^32 - 1 less the region's slack: 4,294,967,103 with the wide paths' 192
+// bytes, 4,294,967,295 with none.
 TEST(LargerRegion, NeverWrapsAndSaysWhenThereIsNone) {
-    static_assert(NAME_TEXT_SLACK == 192, "the sizes below are for 192 bytes of slack");
+    static_assert(NAME_TEXT_SLACK == 192 || NAME_TEXT_SLACK == 0, "the sizes below are for 192 bytes of slack or none");
     struct sizing {
         uint32_t used, want;
     };
-    for (const sizing& c : {sizing{0, 2}, sizing{1000, 2002}, sizing{2147483550u, 4294967102u},
-                            sizing{2147483551u, 4294967103u}, sizing{4294901760u, 4294967103u},
-                            sizing{4294967102u, 4294967103u}, sizing{4294967103u, 0}, sizing{4294967295u, 0}}) {
-        EXPECT_EQ(larger_region(c.used), c.want) << c.used;
-    }
+    const std::vector<sizing> wide_slack = {{0, 2}, {1000, 2002}, {2147483550u, 4294967102u}, {2147483551u, 4294967103u},
+                                            {4294901760u, 4294967103u}, {4294967102u, 4294967103u}, {4294967103u, 0},
+                                            {4294967295u, 0}};
+    const std::vector<sizing> no_slack = {{0, 2}, {1000, 2002}, {2147483646u, 4294967294u}, {2147483647u, 4294967295u},
+                                          {4294901760u, 4294967295u}, {4294967294u, 4294967295u}, {4294967295u, 0}};
+    for (const sizing& c : NAME_TEXT_SLACK == 0 ? no_slack : wide_slack) EXPECT_EQ(larger_region(c.used), c.want) << c.used;
 }
 
 }  // namespace

@@ -2,12 +2,14 @@
 #pragma once
 #include <stdint.h>
 
+#include "wide_blocks.h"
+
 // The reader leaves the list's text where it read it, in one region of
 // memory, and the writer splits it into names as it writes them: no name is
 // copied before it is written. Every region holds this many readable bytes
-// past its text, so that the text can be read a chunk, or a wide block and
-// the byte after it, at a time up to its end (byte_chunks.h, wide_blocks.h).
-constexpr uint32_t NAME_TEXT_SLACK = 3 * 64;
+// past its text, so that the block code can read a wide block and the
+// bytes after it up to the text's end: none where it reads byte by byte.
+constexpr uint32_t NAME_TEXT_SLACK = BLOCK_SLACK;
 
 // The names, as a text by the file list's rules (byte_classes.h): in the
 // file's own bytes where they fitted in memory as they came, squeezed where

@@ -12,6 +12,9 @@
 
 constexpr bool WIDE_BLOCKS = false;
 constexpr uint16_t WIDE_BLOCK = 64;
+// Bytes past a text that the code here may read: none, as it reads the
+// text a byte at a time (the DOS program's names take that room).
+constexpr uint16_t BLOCK_SLACK = 0;
 
 // See the x86-64 file for what these give.
 inline bool has_ctrl_z(const char* at) {

@@ -10,6 +10,9 @@
 
 constexpr bool WIDE_BLOCKS = true;
 constexpr uint16_t WIDE_BLOCK = 64;
+// Bytes past a text that the wide paths may read: a block's masks read the
+// byte after it, and a name's copy runs up to a wide block past its start.
+constexpr uint16_t BLOCK_SLACK = 3 * WIDE_BLOCK;
 
 namespace wide_detail {
 
