@@ -30,7 +30,7 @@ void BM_ReadFileList(benchmark::State& state) {
     for (auto _ : state) {
         fake::reset();
         fake::add_file("objs.lst", list);
-        name_table table{};
+        name_text table{};
         read_file_list("objs.lst", &table, READ_SIZE);
         benchmark::DoNotOptimize(table.last_name);
     }
@@ -42,7 +42,7 @@ BENCHMARK(BM_ReadFileList)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond
 void BM_WriteResponseLines(benchmark::State& state) {
     fake::reset();
     fake::add_file("objs.lst", module_list(state.range(0)));
-    name_table table{};
+    name_text table{};
     read_file_list("objs.lst", &table, READ_SIZE);
     fake::out_discarded = true;
     text_out out = text_out_on(STDOUT_HANDLE, out_block, sizeof out_block);

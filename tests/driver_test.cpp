@@ -19,12 +19,12 @@ namespace {
 // region's slack after it.
 struct one_text {
     std::string bytes;
-    name_table table;
+    name_text table;
     explicit one_text(const std::vector<std::string>& names) {
         for (const std::string& n : names) bytes += n + "\r\n";
         size_t used = bytes.size(), last = used - names.back().size() - 2;
         bytes += std::string(NAME_TEXT_SLACK, 'x');
-        table = name_table{&bytes[0], &bytes[0] + used, &bytes[0] + last, &bytes[0] + last + names.back().size()};
+        table = name_text{&bytes[0], &bytes[0] + used, &bytes[0] + last, &bytes[0] + last + names.back().size()};
     }
 };
 
@@ -78,7 +78,7 @@ TEST(WriteResponse, NothingIsWrittenPastTheBlock) {
         std::string bytes = text + std::string(NAME_TEXT_SLACK, 'x');
         size_t used = text.size(), last = text.find_last_of('\n', used - 2) + 1;
         if (text.find('\n') == used - 1) last = 0;
-        name_table table{&bytes[0], &bytes[0] + used, &bytes[0] + last, &bytes[0] + used - 1};
+        name_text table{&bytes[0], &bytes[0] + used, &bytes[0] + last, &bytes[0] + used - 1};
         for (uint32_t size = 4097; size <= 4103; ++size) {
             for (response_style style : {response_style{false, false}, response_style{true, false}}) {
                 fake::reset();

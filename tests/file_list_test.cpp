@@ -25,7 +25,7 @@ struct read_outcome {
     names got;
 };
 
-list_status read_small(const char* path, name_table* table, uint32_t read_size = fake::SMALL_READ_BLOCK) {
+list_status read_small(const char* path, name_text* table, uint32_t read_size = fake::SMALL_READ_BLOCK) {
     list_status status = read_file_list(path, table, read_size);
     EXPECT_EQ(fake::open_handles(), 0) << "the file list was left open";
     EXPECT_EQ(fake::out + fake::err, "") << "the reader printed something";
@@ -35,7 +35,7 @@ list_status read_small(const char* path, name_table* table, uint32_t read_size =
 read_outcome read_list(const std::string& bytes, uint32_t read_size = fake::SMALL_READ_BLOCK) {
     fake::reset();
     fake::add_file("objs.lst", bytes);
-    name_table table{};
+    name_text table{};
     list_status status = read_small("objs.lst", &table, read_size);
     return {status, status == LIST_READ ? names_of(table) : names{}};
 }
@@ -118,7 +118,7 @@ TEST(ReadFileList, AMarkAloneIsNoUtf16WhateverMemoryHeld) {
     for (uint32_t read_size : {1u, 3u, 7u}) {
         fake::reset();
         fake::add_file("objs.lst", "\xEF\xBB\xBF");
-        name_table table{};
+        name_text table{};
         EXPECT_EQ(read_small("objs.lst", &table, read_size), LIST_READ);
         EXPECT_EQ(table.last_name, nullptr);
     }
@@ -130,7 +130,7 @@ TEST(ReadFileList, ByteOrderMarkReadOneByteAtATime) {
         fake::reset();
         fake::read_piece = 1;
         fake::add_file("objs.lst", bytes);
-        name_table table{};
+        name_text table{};
         EXPECT_EQ(read_small("objs.lst", &table), LIST_READ);
         EXPECT_EQ(names_of(table), bytes[2] == '\xBF' ? (names{"a.obj", "b"}) : (names{"\xEF\xBB" "a", "b"}));
     }
@@ -169,7 +169,7 @@ TEST(ReadFileList, NamesOfAnyLengthsFitTheMemoryLeft) {
             fake::reset();
             fake::memory_room = 10000;
             fake::add_file("objs.lst", list);
-            name_table table{};
+            name_text table{};
             list_status status = read_small("objs.lst", &table, 1024);
             if (bytes_with_zeros < held) {
                 ASSERT_EQ(status, LIST_READ);
@@ -195,7 +195,7 @@ TEST(ReadFileList, LongSeparatorRunsTakeNoRoom) {
             fake::memory_room = NAME_TEXT_SLACK + names.size() + 2;
             fake::add_file("objs.lst", names.substr(0, 11) + separators + names.substr(11) + separators, fake::NEVER,
                            sized ? fake::NEVER : fake::NO_SIZE);
-            name_table table{};
+            name_text table{};
             ASSERT_EQ(read_small("objs.lst", &table, 64), LIST_READ);
             EXPECT_EQ(names_of(table), (std::vector<std::string>{"first.obj", "second.obj"}));
         }
@@ -220,7 +220,7 @@ TEST(ReadFileList, ReadsThatEndShortOfTheFilesSizeFail) {
         SCOPED_TRACE(c.what);
         fake::reset();
         fake::add_file("objs.lst", c.bytes, fake::NEVER, c.size);
-        name_table table{};
+        name_text table{};
         EXPECT_EQ(read_small("objs.lst", &table), c.want);
     }
 }
@@ -247,7 +247,7 @@ TEST(ReadFileList, AListWithNoSizeGrowsOrIsSqueezed) {
             std::string after = ctrl_z_after ? "\x1a" "late1.obj late2.obj\r\n" : "";
             fake::add_file("objs.lst", bytes + std::string(room == fake::NEVER ? 100000 : 0, ' ') + after, fake::NEVER,
                            fake::NO_SIZE);
-            name_table table{};
+            name_text table{};
             EXPECT_EQ(read_small("objs.lst", &table, 4096), LIST_READ);
             EXPECT_EQ(names_of(table), want);
         }
@@ -285,7 +285,7 @@ TEST_P(Failures, AreReportedAndTheFileIsClosed) {
     fake::reset();
     fake::memory_room = c.memory_room;
     if (c.exists) fake::add_file("my.lst", "a.obj b.obj c.obj d.obj", c.fail_after);
-    name_table table{};
+    name_text table{};
     EXPECT_EQ(read_small("my.lst", &table), c.want);
 }
 

@@ -1,5 +1,5 @@
-// The names a name table holds, in order, for the tests to compare: its text
-// split by the plain reading of the rules, the last name where the table
+// The names a name text holds, in order, for the tests to compare: its text
+// split by the plain reading of the rules, the last name where the text
 // says it is.
 #pragma once
 #include <string>
@@ -8,7 +8,7 @@
 #include "../tool/file_list.h"
 #include "reference_split.h"
 
-inline std::vector<std::string> names_of(const name_table& table) {
+inline std::vector<std::string> names_of(const name_text& table) {
     if (table.last_name == nullptr) {
         std::vector<std::string> names = reference_names(std::string(table.text, table.end));
         if (!names.empty()) names.push_back("(the table says it holds no names)");

@@ -60,7 +60,7 @@ void read_and_write(const std::string& bytes, buffers b, bool console, const std
     fake::reset();
     fake::out_is_console = console;
     fake::add_file("objs.lst", bytes);
-    name_table table{};
+    name_text table{};
     ASSERT_EQ(read_file_list("objs.lst", &table, b.read_size), LIST_READ) << where;
     ASSERT_EQ(names_of(table), want) << where << ", reading " << b.read_size;
     if (want.empty()) return;

@@ -8,12 +8,9 @@
 using byte_chunk = uintptr_t;
 constexpr uint16_t CHUNK = sizeof(byte_chunk);
 
-// The index of the lowest set bit of a nonzero mask, whatever integer type
-// a pointer's width is here: unsigned int on DOS, unsigned long on Linux,
-// unsigned long long on 64-bit Windows (where long is 32 bits).
-inline unsigned lowest_set_bit(unsigned int x) { return static_cast<unsigned>(__builtin_ctz(x)); }
-inline unsigned lowest_set_bit(unsigned long x) { return static_cast<unsigned>(__builtin_ctzl(x)); }
-inline unsigned lowest_set_bit(unsigned long long x) { return static_cast<unsigned>(__builtin_ctzll(x)); }
+// The index of the lowest set bit of a nonzero block mask (bit i for byte i
+// of a block).
+inline unsigned lowest_set_bit(uint64_t x) { return static_cast<unsigned>(__builtin_ctzll(x)); }
 
 // The wide paths (wide_blocks.h) move a name's bytes this many at a time.
 constexpr uint16_t WIDE_COPY = 32;

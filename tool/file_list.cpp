@@ -105,8 +105,8 @@ __attribute__((noinline)) uint32_t first_size(int64_t file_size) {
 
 }  // namespace
 
-list_status read_file_list(const char* path, name_table* file_names, uint32_t read_size) {
-    *file_names = name_table{nullptr, nullptr, nullptr, nullptr};
+list_status read_file_list(const char* path, name_text* file_names, uint32_t read_size) {
+    *file_names = name_text{nullptr, nullptr, nullptr, nullptr};
     int16_t handle = sys_open(path);
     if (handle < 0) return LIST_NOT_OPENED;
     // A plain file read to its end must have given all its bytes: DOS can
@@ -186,6 +186,6 @@ list_status read_file_list(const char* path, name_table* file_names, uint32_t re
     while (at > start && class_of(static_cast<unsigned char>(at[-1])) != NAME_BYTE) --at;
     const char* last_end = at;
     while (at > start && class_of(static_cast<unsigned char>(at[-1])) != SEPARATOR) --at;
-    *file_names = name_table{start, r.start + r.used, last_end > start ? at : nullptr, last_end};
+    *file_names = name_text{start, r.start + r.used, last_end > start ? at : nullptr, last_end};
     return LIST_READ;
 }

@@ -17,7 +17,7 @@ constexpr uint32_t NAME_TEXT_SLACK = BLOCK_SLACK;
 // zero byte), which splits into the same names. The text ends before any
 // Ctrl-Z and begins after any UTF-8 byte-order mark; the memory is never
 // released.
-struct name_table {
+struct name_text {
     const char* text;
     const char* end;
     // The last name, [last_name, last_end) (carriage returns in it are
@@ -28,7 +28,7 @@ struct name_table {
 };
 
 enum list_status : uint8_t {
-    LIST_READ,         // the table holds every name (perhaps none)
+    LIST_READ,         // the text holds every name (perhaps none)
     LIST_NOT_OPENED,   // no such file, or not a file
     LIST_NOT_READ,     // reading failed partway, or ended short of the file's size
     LIST_NO_MEMORY,    // the names do not fit in memory
@@ -44,7 +44,7 @@ enum list_status : uint8_t {
 // order) there refuses the whole file, and the text ends at the first
 // Ctrl-Z. A plain file read to its end must give all the bytes its size
 // says. The file is closed again whatever happened; prints nothing.
-list_status read_file_list(const char* path, name_table* file_names, uint32_t read_size);
+list_status read_file_list(const char* path, name_text* file_names, uint32_t read_size);
 
 // What a byte-order mark at the start of a file makes of it, from the
 // `count` bytes in hand (the whole file where it is shorter than 3 bytes):

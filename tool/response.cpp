@@ -97,6 +97,22 @@ struct lines {
             text_masks m = Masks::of(at);
             if (!m.usable) break;
             if (o > block_room) o = out_more_room(out, o);
+            // A name starts at a name byte after a separator, and ends at a
+            // separator after a name byte; `after_name` is bit i where byte
+            // i - 1 is a name byte (`in`, for the block before's last byte).
+            // The first eight bytes of a block, bit i under byte i, with a
+            // name going on from the block before (in = 1):
+            //
+            //   bytes        a  b  _  _  c  d  \n e     (_ a blank)
+            //   separators   0  0  1  1  0  0  1  0
+            //   name_bytes   1  1  0  0  1  1  0  1
+            //   after_name   1  1  1  0  0  1  1  0     (name_bytes one byte on, in at bit 0)
+            //   starts       0  0  0  0  1  0  0  1     (name_bytes & ~after_name)
+            //   ends         0  0  1  0  0  0  1  0     (separators & after_name)
+            //
+            // The first end (byte 2) closes the name from before with "ab";
+            // then each start pairs with the next end ("cd", bytes 4 to 6);
+            // the start left over (byte 7, "e") goes on into the next block.
             uint64_t name_bytes = ~m.separators, after_name = name_bytes << 1 | in;
             uint64_t starts = name_bytes & ~after_name, ends = m.separators & after_name;
             // A name that goes on from the block before: its bytes up to its
@@ -166,7 +182,7 @@ void write_names(text_out& out, const char* text, const char* text_end, const ch
 
 }  // namespace
 
-void write_response(text_out& out, const name_table& file_names, response_style style) {
+void write_response(text_out& out, const name_text& file_names, response_style style) {
     // Every name but the last continues the list unless in the Watcom style;
     // the last continues it only into the Microsoft closing line.
     write_names(out, file_names.text, file_names.last_name, "-+", style.watcom_style ? "" : " &");

@@ -12,4 +12,4 @@ struct response_style {
 // Writes one line "-+name" per name of `file_names` (which holds at least
 // one), with the suffixes the style gives, then the Microsoft closing line.
 // A failed write shows in the stream's next out_flush.
-void write_response(text_out& out, const name_table& file_names, response_style style);
+void write_response(text_out& out, const name_text& file_names, response_style style);

@@ -24,7 +24,11 @@ const char USAGE[] =
     "    -s   Generate Symantec C++ LIB style response file\n"
     "\nBy default a Borland TLIB style response file is generated.\n";
 // What a run printed in place of the response: a text (the usage text, the
-// version), or a message about the file list, which ends "the file: <path>".
+// version), or a message about the file list, which ends "the file: <path>";
+// none (`what` null) where the response was written. Whether the run failed
+// follows from it: any message but the version is a failure. (A status
+// field of its own, or a status returned beside the message, cost the DOS
+// program 64 to 96 bytes, which it has not got.)
 struct message {
     const char* what;
     const char* path;  // null for a text
@@ -115,7 +119,7 @@ message run(text_out& out, text_out& err, int16_t word_count, char* words[], con
     // Whatever standard error holds goes out whole, before the response.
     out_flush(err);
 
-    name_table file_names;
+    name_text file_names;
     list_status status = read_file_list(path, &file_names, buffers.read_size);
     if (status == LIST_READ && file_names.last_name != nullptr) {
         write_response(out, file_names, style);

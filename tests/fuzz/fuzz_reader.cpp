@@ -35,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fake::reset();
     if (limited) fake::memory_room = 64 + (data[0] >> 3) * 32;
     fake::add_file("objs.lst", bytes, fake::NEVER, wide && bit2 ? fake::NO_SIZE : fake::NEVER);
-    name_table table{};
+    name_text table{};
     std::vector<char> out_block(wide ? 1000 : fake::SMALL_OUT_BLOCK);
     list_status status = read_file_list("objs.lst", &table, static_cast<uint32_t>(wide ? 1000 : small_read));
     if (fake::open_handles() != 0 || !fake::out.empty()) std::abort();
