@@ -46,6 +46,8 @@ install(FILES options/options.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/tarnwick
 tarnwick_gzip(${CMAKE_BINARY_DIR}/doc/tarnwick.1)
 install(FILES ${CMAKE_BINARY_DIR}/doc/tarnwick.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES LICENSE README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# The option library's own document, beside the header's users.
+install(FILES options/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR} RENAME options.md)
 
 set(config_dir ${CMAKE_INSTALL_LIBDIR}/cmake/tarnwick)
 install(EXPORT tarnwickTargets NAMESPACE tarnwick:: DESTINATION ${config_dir})

@@ -37,7 +37,7 @@ want="./usr/bin/tarnwick ./usr/include/tarnwick/options.h \
 ./$lib/cmake/tarnwick/tarnwickTargets-release.cmake ./$lib/cmake/tarnwick/tarnwickTargets.cmake \
 ./$lib/libtarnwick-options.a ./$lib/pkgconfig/tarnwick-options.pc \
 ./usr/share/doc/tarnwick/LICENSE ./usr/share/doc/tarnwick/README.md ./usr/share/doc/tarnwick/changelog.gz \
-./usr/share/doc/tarnwick/copyright ./usr/share/man/man1/tarnwick.1.gz "
+./usr/share/doc/tarnwick/copyright ./usr/share/doc/tarnwick/options.md ./usr/share/man/man1/tarnwick.1.gz "
 [ "$files" = "$want" ] || fail "files: $files"
 
 # Unpacked: the program works on a list named by its absolute path, the

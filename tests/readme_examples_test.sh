@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# Runs the README's Makefile and CMake examples exactly as they stand there,
-# with the built tarnwick on the PATH and a stand-in for wlib that checks the
-# response file it is handed and writes it out as the "library"; and builds
-# and runs its C example of the option module against the built library.
+# Runs the documents' Makefile and CMake examples (the README's) exactly as
+# they stand there, with the built tarnwick on the PATH and a stand-in for
+# wlib that checks the response file it is handed and writes it out as the
+# "library"; and builds and runs the C example of the option module
+# (options/README.md) against the built library. Each example is found by
+# its marker in whichever of the tree's Markdown documents holds it.
 set -euo pipefail
-readme=$1
+source_dir=$1
 tarnwick=$2
 header=$3
 library=$4
@@ -12,12 +14,22 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "readme examples: $*"; exit 1; }
 
-# The fenced block after the line "<!-- example: NAME -->".
+# The documents: README.md, doc/, options/ and bench/.
+docs=("$source_dir/README.md" "$source_dir"/doc/*.md "$source_dir"/options/*.md "$source_dir"/bench/*.md)
+
+# The fenced block after the line "<!-- example: NAME -->", which must
+# stand in exactly one document.
 example() {
-    awk -v marker="<!-- example: $1 -->" '
+    local marker="<!-- example: $1 -->" holders
+    holders=$(grep -lxF -- "$marker" "${docs[@]}" || true)
+    if [ "$(printf '%s' "$holders" | grep -c .)" -ne 1 ]; then
+        echo "readme examples: the example $1 stands in: ${holders:-no document}" >&2
+        exit 1
+    fi
+    awk -v marker="$marker" '
         $0 == marker { found = 1; next }
         found && /^```/ { if (inside) exit; inside = 1; next }
-        inside { print }' "$readme"
+        inside { print }' "$holders"
 }
 
 mkdir -p "$work/bin"
@@ -68,7 +80,7 @@ project() {
 
 project make
 example Makefile > "$work/make/Makefile"
-[ -s "$work/make/Makefile" ] || fail "no Makefile example in the README"
+[ -s "$work/make/Makefile" ] || fail "no Makefile example in the documents"
 rebuilds_after_touch "make -s -C $work/make" Makefile "$work/make"
 [ -s "$work/make/mylib.lib" ] || fail "the Makefile example built no library"
 tells_why_it_failed "make -s -C $work/make" Makefile "$work/make"
@@ -76,7 +88,7 @@ tells_why_it_failed "make -s -C $work/make" Makefile "$work/make"
 project cmake
 { echo "cmake_minimum_required(VERSION 3.16)"; echo "project(mylib NONE)"; example CMakeLists.txt; } \
     > "$work/cmake/CMakeLists.txt"
-grep -q add_custom_command "$work/cmake/CMakeLists.txt" || fail "no CMake example in the README"
+grep -q add_custom_command "$work/cmake/CMakeLists.txt" || fail "no CMake example in the documents"
 cmake -S "$work/cmake" -B "$work/cmake/build" >/dev/null || fail "the CMake example does not configure"
 rebuilds_after_touch "cmake --build $work/cmake/build" CMake "$work/cmake"
 [ -s "$work/cmake/build/mylib.lib" ] || fail "the CMake example built no library"
@@ -91,7 +103,7 @@ fi
 mkdir -p "$work/c/include/tarnwick"
 cp "$header" "$work/c/include/tarnwick/options.h"
 example options.c > "$work/c/prog.c"
-[ -s "$work/c/prog.c" ] || fail "no C example in the README"
+[ -s "$work/c/prog.c" ] || fail "no C example in the documents"
 gcc -std=c11 -Wall -Wextra -pedantic -Werror -I"$work/c/include" "$work/c/prog.c" "$library" -o "$work/c/prog" \
     || fail "the C example does not build"
 out=$("$work/c/prog" -vx -l 7 a.obj b.obj 2>"$work/c/err")
