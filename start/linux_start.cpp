@@ -14,8 +14,11 @@ int main(int argc, char** argv) {
     // On Linux a word that begins with '/' is a path (build tools hand
     // absolute ones as a rule), so only '-' begins an option word.
     option_switches = "-";
-    // The file list is read straight into names memory, a file in one read
-    // where it can be (the kernel takes up to 2 GB a call); output goes out
+    // The file list is read straight into names memory, 1 MB a read, so
+    // that the reader's search for a Ctrl-Z runs over each piece while it
+    // is still in the cache (one read of the whole file left it a second
+    // pass through memory: 2.70 to 2.5 times the floor program at 10^7
+    // names, measured in pairs); output goes out
     // in 256 KB blocks, which stay in a core's cache while they are filled,
     // so that system calls cost next to nothing; a pipe is made as large as
     // the kernel allows an unprivileged one (1 MB), so that the reader at its
@@ -23,7 +26,7 @@ int main(int argc, char** argv) {
     // blocks were slower into a pipe, 32 KB ones into a file).
     // Standard error's block holds any message but a very long warning
     // whole, so that each goes out in one write.
-    constexpr uint32_t READ_SIZE = uint32_t(1) << 30, OUT_SIZE = uint32_t(1) << 18, PIPE_SIZE = uint32_t(1) << 20,
+    constexpr uint32_t READ_SIZE = uint32_t(1) << 20, OUT_SIZE = uint32_t(1) << 18, PIPE_SIZE = uint32_t(1) << 20,
                        ERR_SIZE = uint32_t(1) << 16;
     static char out_block[OUT_SIZE], err_block[ERR_SIZE];
     fcntl(STDOUT_FILENO, F_SETPIPE_SZ, static_cast<int>(PIPE_SIZE));

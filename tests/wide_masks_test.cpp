@@ -9,6 +9,7 @@
 #include <random>
 #include <string>
 
+#include "../tool/byte_chunks.h"
 #include "../tool/byte_classes.h"
 
 namespace portable {

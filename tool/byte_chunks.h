@@ -10,7 +10,8 @@ constexpr uint16_t CHUNK = sizeof(byte_chunk);
 
 // The index of the lowest set bit of a nonzero block mask (bit i for byte i
 // of a block).
-inline unsigned lowest_set_bit(uint64_t x) { return static_cast<unsigned>(__builtin_ctzll(x)); }
+// Pointer-wide, so that adding it to a pointer needs no widening.
+inline uintptr_t lowest_set_bit(uint64_t x) { return static_cast<unsigned>(__builtin_ctzll(x)); }
 
 // The wide paths (wide_blocks.h) move a name's bytes this many at a time.
 constexpr uint16_t WIDE_COPY = 32;

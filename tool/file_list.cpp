@@ -43,14 +43,20 @@ uint32_t larger_region(uint32_t used) {
 
 namespace {
 
-// Where a Ctrl-Z stands in [at, end), or `end`: a wide block at a time
-// where the processor has them, then byte by byte.
+// Where a Ctrl-Z stands in [at, end), or `end`: two wide blocks at a time
+// where the processor has them (one test for both), then one, then byte by
+// byte.
 char* find_ctrl_z(char* at, char* end) {
     if (WIDE_BLOCKS)
-        at = with_block_masks([&](auto masks) {
-            for (; end - at >= WIDE_BLOCK; at += WIDE_BLOCK)
-                if (decltype(masks)::ctrl_z_in(at)) break;
-            return at;
+        // By value, so that the loop keeps its place in a register.
+        at = with_block_masks([at, end](auto masks) {
+            using Masks = decltype(masks);
+            char* p = at;
+            for (; end - p >= 2 * WIDE_BLOCK; p += 2 * WIDE_BLOCK)
+                if (Masks::ctrl_z_in(p) | Masks::ctrl_z_in(p + WIDE_BLOCK)) break;
+            for (; end - p >= WIDE_BLOCK; p += WIDE_BLOCK)
+                if (Masks::ctrl_z_in(p)) break;
+            return p;
         });
     while (at < end && *at != static_cast<char>(CTRL_Z)) ++at;
     return at;

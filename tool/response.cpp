@@ -86,6 +86,8 @@ struct lines {
         return with_block_masks([&](auto masks) { return wide_loop(masks, at, end, prefix, suffix, prefix_size, suffix_size, block_room); });
     }
 
+    static constexpr uint16_t PREFETCH_AHEAD = 4096;
+
     // The wide path's loop, with the block masks of `Masks`.
     template <typename Masks>
     const unsigned char* wide_loop(Masks, const unsigned char* at, const unsigned char* end, const byte_chunk prefix,
@@ -94,6 +96,10 @@ struct lines {
         char* o = to;
         uint64_t in = in_name;
         for (; end - at > WIDE_BLOCK; at += WIDE_BLOCK) {
+            // The text comes from memory, not the cache, where it is large:
+            // asked for 4 KB ahead it is there in time (a prefetch never
+            // faults, past the text's end too).
+            __builtin_prefetch(at + PREFETCH_AHEAD);
             text_masks m = Masks::of(at);
             if (!m.usable) break;
             if (o > block_room) o = out_more_room(out, o);
@@ -119,12 +125,12 @@ struct lines {
             // end, or the whole block.
             if (in != 0) {
                 if (ends == 0) {
-                    copy_up_to_block(o, at, WIDE_BLOCK);
+                    Masks::copy(o, at, WIDE_BLOCK);
                     o += WIDE_BLOCK;
                     continue;
                 }
                 uintptr_t size = lowest_set_bit(ends);
-                copy_up_to_block(o, at, size);
+                Masks::copy(o, at, size);
                 o += size;
                 __builtin_memcpy(o, &suffix, CHUNK);
                 o += suffix_size;
@@ -137,7 +143,7 @@ struct lines {
                 uintptr_t size = at + lowest_set_bit(ends) - from;
                 __builtin_memcpy(o, &prefix, CHUNK);
                 o += prefix_size;
-                copy_up_to_block(o, from, size);
+                Masks::copy(o, from, size);
                 o += size;
                 __builtin_memcpy(o, &suffix, CHUNK);
                 o += suffix_size;
@@ -147,7 +153,7 @@ struct lines {
                 uintptr_t size = at + WIDE_BLOCK - from;
                 __builtin_memcpy(o, &prefix, CHUNK);
                 o += prefix_size;
-                copy_up_to_block(o, from, size);
+                Masks::copy(o, from, size);
                 o += size;
             }
             in = name_bytes >> 63;

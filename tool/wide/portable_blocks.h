@@ -8,6 +8,7 @@
 #pragma once
 #include <stdint.h>
 
+#include "../byte_chunks.h"
 #include "../byte_classes.h"
 
 constexpr bool WIDE_BLOCKS = false;
@@ -38,6 +39,7 @@ inline text_masks text_masks_of(const unsigned char* at) {
 
 struct portable_masks {
     static constexpr const char name[] = "portable";
+    static void copy(char* to, const void* from, uintptr_t size) { copy_up_to_block(to, from, size); }
     static text_masks of(const unsigned char* at) { return text_masks_of(at); }
     static bool ctrl_z_in(const char* at) { return has_ctrl_z(at); }
 };

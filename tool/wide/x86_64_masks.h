@@ -6,6 +6,7 @@
 #pragma once
 #include <stdint.h>
 
+#include "../byte_chunks.h"
 #include "../byte_classes.h"
 
 constexpr bool WIDE_BLOCKS = true;
@@ -87,6 +88,7 @@ inline bool has_ctrl_z(const char* at) {
 // with_block_masks.
 struct sse2_masks {
     static constexpr const char name[] = "sse2";
+    static void copy(char* to, const void* from, uintptr_t size) { copy_up_to_block(to, from, size); }
     static text_masks of(const unsigned char* at) { return text_masks_of(at); }
     static bool ctrl_z_in(const char* at) { return has_ctrl_z(at); }
 };
@@ -96,22 +98,38 @@ namespace wide_detail {
 typedef char bytes32 __attribute__((vector_size(32)));
 typedef unsigned char ubytes32 __attribute__((vector_size(32)));
 
-__attribute__((target("avx2"))) inline bytes32 load32(const void* at) {
+__attribute__((target("avx2,bmi"))) inline bytes32 load32(const void* at) {
     bytes32 x;
     __builtin_memcpy(&x, at, sizeof x);
     return x;
 }
-__attribute__((target("avx2"))) inline uint64_t bits_of(bytes32 f0, bytes32 f1) {
+__attribute__((target("avx2,bmi"))) inline uint64_t bits_of(bytes32 f0, bytes32 f1) {
     return uint64_t(unsigned(__builtin_ia32_pmovmskb256(f0))) | uint64_t(unsigned(__builtin_ia32_pmovmskb256(f1))) << 32;
 }
-__attribute__((target("avx2"))) inline bytes32 separators(bytes32 x) {
-    ubytes32 tab_on = reinterpret_cast<ubytes32>(x) - FIRST_RUN;
-    return (x == 0) | (x == 0x20) | reinterpret_cast<bytes32>(tab_on < RUN_LENGTH);
+// With AVX2's byte shuffle, a byte is a separator where it equals the
+// entry of SEPARATOR_OF for its low four bits, or is zero: the entry is the
+// one separator with those low bits (space for 0, tab to carriage return
+// for 9 to 13), and for the others a byte whose low bits differ, which no
+// byte with those low bits can equal. A byte of 0x80 and above looks up 0
+// and is no zero byte. Checked against the definition, for every byte.
+constexpr unsigned char SEPARATOR_OF[16] = {0x20, 0x12, 0x13, 0x14, 0x15, 0x16, 0x17, 0x18,
+                                            0x19, 0x09, 0x0A, 0x0B, 0x0C, 0x0D, 0x1F, 0x10};
+constexpr bool shuffle_matches_from(unsigned c) {
+    return c > 0xFF || ((c < 0x80 && (c == SEPARATOR_OF[c & 15] || c == 0)) == mask_separator(static_cast<unsigned char>(c)) &&
+                        shuffle_matches_from(c + 1));
+}
+static_assert(shuffle_matches_from(0), "the shuffled separators are the defined ones");
+__attribute__((target("avx2,bmi"))) inline bytes32 separators(bytes32 x) {
+    const bytes32 table = {
+        0x20, 0x12, 0x13, 0x14, 0x15, 0x16, 0x17, 0x18, 0x19, 0x09, 0x0A, 0x0B, 0x0C, 0x0D, 0x1F, 0x10,
+        0x20, 0x12, 0x13, 0x14, 0x15, 0x16, 0x17, 0x18, 0x19, 0x09, 0x0A, 0x0B, 0x0C, 0x0D, 0x1F, 0x10};
+    return (x == __builtin_ia32_pshufb256(table, x)) | (x == 0);
 }
 
 // Whether the processor has AVX2 and the system saves its registers
 // (CPUID leaf 1: OSXSAVE and AVX; XCR0: the SSE and AVX states; leaf 7:
-// AVX2); asked once, a race between threads asking first being harmless.
+// AVX2, and BMI1, which every processor with AVX2 has and the AVX2 code
+// takes for its bit clearing); asked once, a race between threads asking first being harmless.
 inline bool ask_avx2() {
     unsigned a, b, c, d;
     asm("cpuid" : "=a"(a), "=b"(b), "=c"(c), "=d"(d) : "a"(0));
@@ -122,7 +140,7 @@ inline bool ask_avx2() {
     asm("xgetbv" : "=a"(xcr0_low), "=d"(xcr0_high) : "c"(0));
     if ((xcr0_low & 6) != 6) return false;
     asm("cpuid" : "=a"(a), "=b"(b), "=c"(c), "=d"(d) : "a"(7), "c"(0));
-    return (b & (1u << 5)) != 0;
+    return (b & (1u << 5)) != 0 && (b & (1u << 3)) != 0;
 }
 inline int8_t avx2_known = -1;
 inline bool has_avx2() {
@@ -134,7 +152,15 @@ inline bool has_avx2() {
 
 struct avx2_masks {
     static constexpr const char name[] = "avx2";
-    __attribute__((target("avx2"))) static text_masks of(const unsigned char* at) {
+    // As copy_up_to_block, a 32-byte move at a time (a memcpy of 32 bytes
+    // is two 16-byte moves under the compiler's generic tuning).
+    __attribute__((target("avx2,bmi"))) static void copy(char* to, const void* from, uintptr_t size) {
+        typedef char moved __attribute__((vector_size(WIDE_COPY), aligned(1), may_alias));
+        *reinterpret_cast<moved*>(to) = *static_cast<const moved*>(from);
+        if (size > WIDE_COPY)
+            reinterpret_cast<moved*>(to)[1] = static_cast<const moved*>(from)[1];
+    }
+    __attribute__((target("avx2,bmi"))) static text_masks of(const unsigned char* at) {
         using namespace wide_detail;
         bytes32 x0 = load32(at), x1 = load32(at + 32);
         uint64_t separating = bits_of(separators(x0), separators(x1));
@@ -144,7 +170,7 @@ struct avx2_masks {
             ~(separating & ~crs) >> 1 | uint64_t(!in_separators(after) || after == CARRIAGE_RETURN) << 63;
         return text_masks{separating, (crs & next_not_separator) == 0};
     }
-    __attribute__((target("avx2"))) static bool ctrl_z_in(const char* at) {
+    __attribute__((target("avx2,bmi"))) static bool ctrl_z_in(const char* at) {
         using namespace wide_detail;
         bytes32 x0 = load32(at), x1 = load32(at + 32);
         return __builtin_ia32_pmovmskb256((x0 == CTRL_Z) | (x1 == CTRL_Z)) != 0;
@@ -154,6 +180,6 @@ struct avx2_masks {
 // Runs `loop(masks)`, a loop over blocks, with AVX2's masks: the whole
 // loop is compiled for AVX2 here.
 template <typename Loop>
-__attribute__((target("avx2"), flatten)) inline auto run_with_avx2(Loop& loop) {
+__attribute__((target("avx2,bmi"), flatten)) inline auto run_with_avx2(Loop& loop) {
     return loop(avx2_masks{});
 }
