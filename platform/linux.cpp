@@ -18,6 +18,10 @@ int16_t sys_open(const char* path) {
         close(fd);
         return -1;
     }
+    // A pipe is made as large as an unprivileged one may be (1 MB, from
+    // 64 KB), so that each read takes 16 times as much: the reads, not the
+    // copying, were most of a piped list's time.
+    if (S_ISFIFO(info.st_mode)) fcntl(fd, F_SETPIPE_SZ, 1 << 20);
     return static_cast<int16_t>(fd);
 }
 
