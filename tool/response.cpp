@@ -129,7 +129,7 @@ struct lines {
                     o += WIDE_BLOCK;
                     continue;
                 }
-                uintptr_t size = lowest_set_bit(ends);
+                uintptr_t size = Masks::lowest(ends);
                 Masks::copy(o, at, size);
                 o += size;
                 __builtin_memcpy(o, &suffix, CHUNK);
@@ -139,8 +139,8 @@ struct lines {
             // Each name that ends in the block began in it; then the one
             // that begins and goes on past it, if any.
             for (; ends != 0; starts &= starts - 1, ends &= ends - 1) {
-                const unsigned char* from = at + lowest_set_bit(starts);
-                uintptr_t size = at + lowest_set_bit(ends) - from;
+                const unsigned char* from = at + Masks::lowest(starts);
+                uintptr_t size = at + Masks::lowest(ends) - from;
                 __builtin_memcpy(o, &prefix, CHUNK);
                 o += prefix_size;
                 Masks::copy(o, from, size);
@@ -149,7 +149,7 @@ struct lines {
                 o += suffix_size;
             }
             if (starts != 0) {
-                const unsigned char* from = at + lowest_set_bit(starts);
+                const unsigned char* from = at + Masks::lowest(starts);
                 uintptr_t size = at + WIDE_BLOCK - from;
                 __builtin_memcpy(o, &prefix, CHUNK);
                 o += prefix_size;

@@ -40,6 +40,7 @@ inline text_masks text_masks_of(const unsigned char* at) {
 struct portable_masks {
     static constexpr const char name[] = "portable";
     static void copy(char* to, const void* from, uintptr_t size) { copy_up_to_block(to, from, size); }
+    static uintptr_t lowest(uint64_t x) { return lowest_set_bit(x); }
     static text_masks of(const unsigned char* at) { return text_masks_of(at); }
     static bool ctrl_z_in(const char* at) { return has_ctrl_z(at); }
 };

@@ -89,6 +89,15 @@ inline bool has_ctrl_z(const char* at) {
 struct sse2_masks {
     static constexpr const char name[] = "sse2";
     static void copy(char* to, const void* from, uintptr_t size) { copy_up_to_block(to, from, size); }
+    // The lowest set bit of a nonzero mask, as a 64-bit number: g++ 12
+    // widens __builtin_ctzll's int once more for each use, where BMI1 is not
+    // asked for. TZCNT's encoding, which a processor without BMI1 runs as
+    // BSF, the same for a nonzero mask.
+    static uintptr_t lowest(uint64_t x) {
+        uint64_t bit;
+        asm("rep bsfq %1, %0" : "=r"(bit) : "rm"(x) : "cc");
+        return bit;
+    }
     static text_masks of(const unsigned char* at) { return text_masks_of(at); }
     static bool ctrl_z_in(const char* at) { return has_ctrl_z(at); }
 };
@@ -152,6 +161,7 @@ inline bool has_avx2() {
 
 struct avx2_masks {
     static constexpr const char name[] = "avx2";
+    __attribute__((target("avx2,bmi"))) static uintptr_t lowest(uint64_t x) { return lowest_set_bit(x); }
     // As copy_up_to_block, a 32-byte move at a time (a memcpy of 32 bytes
     // is two 16-byte moves under the compiler's generic tuning).
     __attribute__((target("avx2,bmi"))) static void copy(char* to, const void* from, uintptr_t size) {
