@@ -34,11 +34,13 @@ inline uint64_t bits_of(bytes16 f0, bytes16 f1, bytes16 f2, bytes16 f3) {
 }
 
 // The separators as a block mask counts them (byte_classes.h, the carriage
-// return among them), in three compares: zero, space, and tab to carriage
-// return. Checked against the definition, for every byte.
-constexpr unsigned char FIRST_RUN = 0x09, RUN_LENGTH = 5;
+// return among them), in two tests: zero or space (the byte with bit 5
+// cleared is zero), and tab to carriage return (the byte less the tab,
+// less the run's length but one with saturation, is zero). Checked against
+// the definition, for every byte.
+constexpr unsigned char FIRST_RUN = 0x09, RUN_LENGTH = 5, SPACE_BIT = 0x20;
 constexpr bool in_separators(unsigned char c) {
-    return c == 0 || c == 0x20 || static_cast<unsigned char>(c - FIRST_RUN) < RUN_LENGTH;
+    return (c & ~SPACE_BIT & 0xFF) == 0 || static_cast<unsigned char>(c - FIRST_RUN) < RUN_LENGTH;
 }
 constexpr bool separators_match_from(unsigned c) {
     return c > 0xFF ||
@@ -47,9 +49,8 @@ constexpr bool separators_match_from(unsigned c) {
 }
 static_assert(separators_match_from(0), "the vector separators are the defined ones");
 inline bytes16 separators(bytes16 x) {
-    typedef unsigned char ubytes16 __attribute__((vector_size(16)));
-    ubytes16 tab_on = reinterpret_cast<ubytes16>(x) - FIRST_RUN;
-    return (x == 0) | (x == 0x20) | reinterpret_cast<bytes16>(tab_on < RUN_LENGTH);
+    const bytes16 past_run = __builtin_ia32_psubusb128(x - FIRST_RUN, bytes16{} + (RUN_LENGTH - 1));
+    return ((x & static_cast<char>(~SPACE_BIT)) == 0) | (past_run == 0);
 }
 
 // The carriage returns among 16 bytes.
