@@ -74,7 +74,16 @@ TEST(WriteResponse, NothingIsWrittenPastTheBlock) {
     for (int i = 0; i < 5000; ++i) short_names += "a\n";
     std::string long_name(3000, 'n');
     for (size_t i = 3; i < long_name.size(); i += 7) long_name[i] = '\r';
-    for (const std::string& text : {short_names, long_name + "\n"}) {
+    // Names of a whole 64-byte block each, written in the next block
+    // with its one-byte names (31 of them, and a separator that starts
+    // the next long name on a block's first byte again).
+    std::string carried;
+    while (carried.size() < 10000) {
+        carried += std::string(64, 'c') + "\n";
+        for (int j = 0; j < 31; ++j) carried += "a\n";
+        carried += "\n";
+    }
+    for (const std::string& text : {short_names, long_name + "\n", carried}) {
         std::string bytes = text + std::string(NAME_TEXT_SLACK, 'x');
         size_t used = text.size(), last = text.find_last_of('\n', used - 2) + 1;
         if (text.find('\n') == used - 1) last = 0;

@@ -70,12 +70,14 @@ struct lines {
     // the byte after it lie before `end` and each needs nothing but a split
     // at separators (no lone carriage return), and the stream's block has
     // room for the most that one block of text can make. A name's bytes go
-    // WIDE_COPY at a time, reading and writing past its end. Returns where
-    // it stopped.
+    // WIDE_COPY at a time, reading and writing past its end; a name that
+    // goes on into the next block is copied there, once, from its start
+    // (or, a long one, a block behind). Returns where it stopped.
     const unsigned char* wide(const unsigned char* at, const unsigned char* end) {
         // A block's lines take at most 3.5 bytes a byte of text (a name of
-        // one byte and a separator make seven), and the copies run past.
-        constexpr intptr_t BLOCK_ROOM = 4 * WIDE_BLOCK + WIDE_COPY + 2 * CHUNK;
+        // one byte and a separator make seven), the name carried in from
+        // the block before up to a block more, and the copies run past.
+        constexpr intptr_t BLOCK_ROOM = 5 * WIDE_BLOCK + WIDE_COPY + 2 * CHUNK;
         // The console takes each line as it is made: the byte-at-a-time
         // path sends them, as fast as the console shows them.
         if (line_room - out.block < BLOCK_ROOM || out.console) return at;
@@ -95,6 +97,9 @@ struct lines {
                                    char* const block_room) {
         char* o = to;
         uint64_t in = in_name;
+        // Where the open name's bytes not yet copied begin: in the block at
+        // hand or the one before (its line's prefix is written).
+        const unsigned char* pending = at;
         for (; end - at > WIDE_BLOCK; at += WIDE_BLOCK) {
             // The text comes from memory, not the cache, where it is large:
             // asked for 4 KB ahead it is there in time (a prefetch never
@@ -121,16 +126,20 @@ struct lines {
             // the start left over (byte 7, "e") goes on into the next block.
             uint64_t name_bytes = ~m.separators, after_name = name_bytes << 1 | in;
             uint64_t starts = name_bytes & ~after_name, ends = m.separators & after_name;
-            // A name that goes on from the block before: its bytes up to its
-            // end, or the whole block.
+            // A name that goes on from the block before: its bytes from
+            // where they wait up to its end (less than two blocks); or, where
+            // it fills this block too, those before the block.
             if (in != 0) {
                 if (ends == 0) {
-                    Masks::copy(o, at, WIDE_BLOCK);
-                    o += WIDE_BLOCK;
+                    uintptr_t size = at - pending;
+                    Masks::copy(o, pending, size);
+                    o += size;
+                    pending = at;
                     continue;
                 }
-                uintptr_t size = Masks::lowest(ends);
-                Masks::copy(o, at, size);
+                uintptr_t size = at + Masks::lowest(ends) - pending;
+                Masks::copy(o, pending, size);
+                if (size > WIDE_BLOCK) Masks::copy(o + WIDE_BLOCK, pending + WIDE_BLOCK, size - WIDE_BLOCK);
                 o += size;
                 __builtin_memcpy(o, &suffix, CHUNK);
                 o += suffix_size;
@@ -149,14 +158,18 @@ struct lines {
                 o += suffix_size;
             }
             if (starts != 0) {
-                const unsigned char* from = at + Masks::lowest(starts);
-                uintptr_t size = at + WIDE_BLOCK - from;
+                pending = at + Masks::lowest(starts);
                 __builtin_memcpy(o, &prefix, CHUNK);
                 o += prefix_size;
-                Masks::copy(o, from, size);
-                o += size;
             }
             in = name_bytes >> 63;
+        }
+        // The open name's bytes that wait, before the block it stopped at
+        // (at most a block's).
+        if (in != 0) {
+            uintptr_t size = at - pending;
+            Masks::copy(o, pending, size);
+            o += size;
         }
         to = o;
         in_name = in != 0;
