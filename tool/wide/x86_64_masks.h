@@ -74,7 +74,7 @@ inline text_masks text_masks_of(const unsigned char* at) {
     uint64_t separating = bits_of(separators(x0), separators(x1), separators(x2), separators(x3));
     uint64_t crs = bits_of(returns(x0), returns(x1), returns(x2), returns(x3));
     unsigned char after = at[WIDE_BLOCK];
-    uint64_t next_not_separator = ~(separating & ~crs) >> 1 | uint64_t(!in_separators(after) || after == CARRIAGE_RETURN) << 63;
+    uint64_t next_not_separator = ~(separating & ~crs) >> 1 | uint64_t(class_of(after) != SEPARATOR) << 63;
     return text_masks{separating, (crs & next_not_separator) == 0};
 }
 
@@ -178,7 +178,7 @@ struct avx2_masks {
         uint64_t crs = bits_of(x0 == CARRIAGE_RETURN, x1 == CARRIAGE_RETURN);
         unsigned char after = at[WIDE_BLOCK];
         uint64_t next_not_separator =
-            ~(separating & ~crs) >> 1 | uint64_t(!in_separators(after) || after == CARRIAGE_RETURN) << 63;
+            ~(separating & ~crs) >> 1 | uint64_t(class_of(after) != SEPARATOR) << 63;
         return text_masks{separating, (crs & next_not_separator) == 0};
     }
     __attribute__((target("avx2,bmi"))) static bool ctrl_z_in(const char* at) {
