@@ -19,7 +19,17 @@ ratio over the pairs (the lowest and highest pair). The sinks:
 Every program's output is checked once on a file before it is timed. Peak
 memory is tarnwick's maximum resident set, as /usr/bin/time (Debian: time)
 reports it, against the list's size.
+
+Then, at the largest size, the rows of other lists and input: 10^N names of
+one letter ("a" CR LF) and 10^(N-2) names of 1,000 bytes, each to /dev/null
+against the floor; and the list through a pipe, `cat objs.lst | tarnwick -m
+/dev/stdin > /dev/null` against `cat objs.lst | cat > /dev/null`, with
+tarnwick's peak memory. Last, instructions a name at 10^6 names for each
+block code a build was pinned to (the programs tarnwick-<pin> that the
+tests build beside it, build/tests/ for build/tarnwick; --pinned names
+others).
 """
+import glob
 import argparse
 import os
 import statistics
@@ -65,6 +75,15 @@ def peak_kib(command, cwd):
     return int(result.stderr.split()[-1])
 
 
+def write_lines(path, line, count):
+    """`count` copies of `line`; returns the response tarnwick -m must give."""
+    with open(path, "wb") as f:
+        for start in range(0, count, 100000):
+            f.write(line * min(100000, count - start))
+    name = line.rstrip(b"\r\n")
+    return b"".join([b"-+" + name + b" &\r\n"]) * count + b",,\r\n"
+
+
 def write_list(path, count):
     """The list of `count` names; returns the response tarnwick -m must give."""
     with open(path, "wb") as f:
@@ -91,11 +110,14 @@ def main():
     parser.add_argument("--runs", type=int, default=11)
     parser.add_argument("--awk", default="mawk")
     parser.add_argument("--sizes", default="4,6,7", help="exponents of the name counts")
+    parser.add_argument("--pinned", default=None, help="a glob of block-pinned programs (default: tests/tarnwick-*)")
     args = parser.parse_args()
     tarnwick = os.path.abspath(args.tarnwick)
+    pinned = sorted(glob.glob(args.pinned or os.path.join(os.path.dirname(tarnwick), "tests", "tarnwick-*")))
 
     rows = []
     per_name = None
+    pinned_counts = []
     with tempfile.TemporaryDirectory(dir=os.environ.get("BENCH_DIR")) as folder:
         floor = os.path.join(folder, "floor")
         subprocess.run(["cc", "-O2", "-o", floor, os.path.join(os.path.dirname(os.path.abspath(__file__)), "floor.c")],
@@ -133,6 +155,9 @@ def main():
             rows[-1] = rows[-1] + (peak,)
             if exponent == 6:
                 per_name = instructions(tools["tarnwick"], folder, count)
+                pinned_counts = [(p, instructions([p, "-m", "objs.lst"], folder, count)) for p in pinned]
+                pinned_counts = [(p, c) for p, c in pinned_counts if c is not None]
+        other_rows = other_lists(tarnwick, floor, folder, max(int(e) for e in args.sizes.split(",")), args.runs)
 
     print(f"| names | list | sink | tarnwick | floor | tarnwick / floor | pairs' range | cat | {args.awk} "
           f"| peak memory / list |")
@@ -146,6 +171,48 @@ def main():
               f"| {m['awk'] * 1e3:.1f} ms | {memory} |")
     if per_name is not None:
         print(f"\ntarnwick -m at 10^6 names: {per_name:.1f} instructions a name (valgrind --tool=callgrind)")
+    if other_rows:
+        print("\n| list or input | tarnwick | against | that | ratio | pairs' range | peak memory / list |")
+        print("|---|---:|---|---:|---:|---:|---:|")
+        for what, against, t, b, ratios, memory in other_rows:
+            print(f"| {what} | {t * 1e3:.2f} ms | {against} | {b * 1e3:.2f} ms | {t / b:.2f}x "
+                  f"| {ratios[0]:.2f}-{ratios[-1]:.2f} | {memory} |")
+    for program, count in pinned_counts:
+        print(f"{os.path.basename(program)} -m at 10^6 names: {count:.1f} instructions a name")
+
+
+def paired(a, b, sink, out_path, cwd, runs):
+    """Runs a and b in turn `runs` times; their medians and a / b of each pair, sorted."""
+    times_a, times_b = [], []
+    for _ in range(runs):
+        times_a.append(timed(a, sink, out_path, cwd))
+        times_b.append(timed(b, sink, out_path, cwd))
+    return statistics.median(times_a), statistics.median(times_b), sorted(x / y for x, y in zip(times_a, times_b))
+
+
+def other_lists(tarnwick, floor, folder, exponent, runs):
+    """The rows of the one-letter and 1,000-byte lists and of piped input."""
+    rows = []
+    out_path = os.path.join(folder, "out.rsp")
+    for what, line, count in ((f"10^{exponent} names of one letter", b"a\r\n", 10 ** exponent),
+                              (f"10^{exponent - 2} names of 1,000 bytes", b"n" * 1000 + b"\r\n", 10 ** (exponent - 2))):
+        path = os.path.join(folder, "other.lst")
+        want = write_lines(path, line, count)
+        timed([tarnwick, "-m", "other.lst"], "file", out_path, folder)
+        with open(out_path, "rb") as f:
+            if f.read() != want:
+                sys.exit(f"tarnwick: wrong output for {what}")
+        t, b, ratios = paired([tarnwick, "-m", "other.lst"], [floor, "other.lst"], "null", out_path, folder, runs)
+        rows.append((what + ", to /dev/null", "floor", t, b, ratios, ""))
+    # Piped input, from the list of 10^exponent names made last.
+    size = os.path.getsize(os.path.join(folder, "objs.lst"))
+    piped = ["sh", "-c", f"cat objs.lst | {tarnwick} -m /dev/stdin"]
+    t, b, ratios = paired(piped, ["sh", "-c", "cat objs.lst | cat"], "null", out_path, folder, runs)
+    # The largest process of the pipeline, which is tarnwick.
+    peak = peak_kib(["sh", "-c", f"cat objs.lst | {tarnwick} -m /dev/stdin > /dev/null"], folder)
+    memory = "" if peak is None else f"{peak * 1024 / size:.2f} ({peak / 1024:.1f} MiB)"
+    rows.append((f"10^{exponent} names through a pipe: cat \\| tarnwick -m /dev/stdin", "cat \\| cat", t, b, ratios, memory))
+    return rows
 
 
 def instructions(command, cwd, count):
