@@ -49,7 +49,10 @@ constexpr bool separators_match_from(unsigned c) {
 }
 static_assert(separators_match_from(0), "the vector separators are the defined ones");
 inline bytes16 separators(bytes16 x) {
-    const bytes16 past_run = __builtin_ia32_psubusb128(x - FIRST_RUN, bytes16{} + (RUN_LENGTH - 1));
+    // Unsigned, as the subtraction wraps.
+    typedef unsigned char ubytes16 __attribute__((vector_size(16)));
+    const bytes16 from_tab = reinterpret_cast<bytes16>(reinterpret_cast<ubytes16>(x) - FIRST_RUN);
+    const bytes16 past_run = __builtin_ia32_psubusb128(from_tab, bytes16{} + (RUN_LENGTH - 1));
     return ((x & static_cast<char>(~SPACE_BIT)) == 0) | (past_run == 0);
 }
 
