@@ -106,41 +106,12 @@ asm(".section .text.com_entry,\"ax\"\n"
 
 namespace {
 
-// The program's path follows the environment strings (DOS 3.0 and later):
-// after the empty string that ends them, a word count, then the path. The
-// environment is another segment, read through FS; the search gives up
-// after 32 KB, the most an environment holds.
-char program_path[128];
-void find_program_path() {
-    uint16_t ax = 0x3000, dx = 0;
-    dos(ax, 0, 0, dx);
-    if ((ax & 0xFF) < 3) return;
-    uint16_t environment = static_cast<uint16_t>(__psp[0x2C] | __psp[0x2D] << 8);
-    char* to = program_path;
-    asm volatile("    movw %[environment], %%fs\n"
-                 "    xorw %%si, %%si\n"
-                 "1:  cmpw $0, %%fs:(%%si)\n"
-                 "    je 2f\n"
-                 "    incw %%si\n"
-                 "    jns 1b\n"
-                 "    jmp 3f\n"
-                 "2:  addw $4, %%si\n"
-                 "    movw $127, %%cx\n"  // the last byte stays the zero
-                 "4:  lodsb %%fs:(%%si), %%al\n"
-                 "    stosb\n"
-                 "    testb %%al, %%al\n"
-                 "    loopnz 4b\n"
-                 "3:\n"
-                 : "+D"(to)
-                 : [environment] "r"(environment)
-                 : "si", "cx", "ax", "cc", "memory");
-}
-
 // The command tail (PSP 0x80: its length, then the text, ended by a
 // carriage return) split at spaces and tabs; double quotes keep a word
 // together and are dropped, and a backslash before a double quote makes it
-// a literal one. Returns the count of words, the program's path first, and
-// ends `words` with a null entry.
+// a literal one. Returns the count of words, an empty word 0 first (the
+// tool reads no program path, so none is looked for), and ends `words`
+// with a null entry.
 char tail_words[128 * 2];
 char* words[66];
 int16_t split_tail() {
@@ -149,7 +120,8 @@ int16_t split_tail() {
     // the next word's bytes go, BX: the next entry of `words`, AH: inside
     // double quotes. DOS leaves DS = ES, and the entry code cleared the
     // direction flag.
-    words[0] = program_path;
+    static char no_path[] = "";
+    words[0] = no_path;
     int16_t count;
     char* out = tail_words;
     asm volatile("    movw $0x81, %%si\n"
@@ -215,7 +187,6 @@ extern "C" __attribute__((used)) void dos_start(uint32_t stack_top) {
     // The entry code put the stack at the top of the program's memory, at
     // least the stack's room above the bss; names memory runs up to the room.
     dos_give_memory(_end, reinterpret_cast<char*>(stack_top - reinterpret_cast<uintptr_t>(__stack_room)));
-    find_program_path();
     int16_t count = split_tail();
     // Reads of up to 32 KB (the list goes straight into names memory), and
     // output in DOS's own 512-byte blocks; standard error's block is the

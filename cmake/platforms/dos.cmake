@@ -9,7 +9,7 @@
 # Six of g++'s passes, measured one at a time on this program with g++ 12.2,
 # made it only larger, by 120 bytes in all: -fipa-pta is on, and
 # tree-coalesce-vars, tree-forwprop, shrink-wrap, forward-propagate and
-# tree-tail-merge are off. The program must stay within 4,572 bytes
+# tree-tail-merge are off. The program must stay within 4,516 bytes
 # (SIZE_LIMIT: a test holds it there). Packed FreeDOS-style; run under DOSBox and on a FreeDOS
 # kernel under QEMU. The linker's warnings are fatal: a link that goes wrong
 # must not pass.
@@ -31,7 +31,7 @@ tarnwick_platform(dos
   LINK_FLAGS ${dos_flags} -nostdlib -no-pie -Wl,--gc-sections -Wl,--build-id=none -Wl,--no-warn-rwx-segments -Wl,--fatal-warnings
   LINKER_SCRIPT start/com.ld
   FLAT_IMAGE
-  SIZE_LIMIT 4572
+  SIZE_LIMIT 4516
   PACKAGE TARNWICK.ZIP
   PACKAGE_TEST tests/package_test.sh PACKAGE_RUNNER dosbox
   PACKAGE_FILES APPINFO/TARNWICK.LSM=configured:cmake/TARNWICK.LSM.in BIN/TARNWICK.COM=copy:program
