@@ -101,6 +101,26 @@ TEST(WriteResponse, NothingIsWrittenPastTheBlock) {
     }
 }
 
+// A name with lone carriage returns goes byte by byte, and each time the
+// wide path is handed the rest it takes no block: it must then write none
+// of the name's bytes, as it asked for no room for them. The block's sizes
+// put those hand-overs at each place near the block's end.
+TEST(WriteResponse, NothingIsWrittenPastTheBlockWhereTheWidePathTakesNoBlock) {
+    std::string text(6000, 'n');
+    for (size_t i = 3; i < text.size(); i += 7) text[i] = '\r';
+    text += "\n";
+    std::string bytes = text + std::string(NAME_TEXT_SLACK, 'x');
+    name_text table{&bytes[0], &bytes[0] + text.size(), &bytes[0], &bytes[0] + text.size() - 1};
+    for (uint32_t size = 1024; size < 1024 + 64; ++size) {
+        fake::reset();
+        std::vector<char> memory(size + 64, '\x5A');
+        text_out out = text_out_on(STDOUT_HANDLE, memory.data(), size);
+        write_response(out, table, response_style{false, false});
+        EXPECT_TRUE(out_flush(out));
+        EXPECT_EQ(std::string(memory.begin() + size, memory.end()), std::string(64, '\x5A')) << size;
+    }
+}
+
 struct run_result {
     int status;
     std::string out, err;

@@ -165,8 +165,9 @@ struct lines {
             in = name_bytes >> 63;
         }
         // The open name's bytes that wait, before the block it stopped at
-        // (at most a block's).
-        if (in != 0) {
+        // (at most a block's; none where no block was taken, and then no
+        // room was asked for them either).
+        if (in != 0 && at != pending) {
             uintptr_t size = at - pending;
             Masks::copy(o, pending, size);
             o += size;
