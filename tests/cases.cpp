@@ -152,3 +152,15 @@ void remove_folder_when_passed::TearDown() {
     std::string folder = root();
     if (!folder.empty() && testing::UnitTest::GetInstance()->Passed()) std::system(("rm -rf '" + folder + "'").c_str());
 }
+
+std::vector<std::string> numbered_names(const std::string& stem, int count) {
+    std::vector<std::string> names;
+    for (int i = 0; i < count; ++i) names.push_back(stem + std::to_string(i) + ".obj");
+    return names;
+}
+
+std::string list_of(const std::vector<std::string>& names) {
+    std::string list;
+    for (const std::string& n : names) list += n + "\r\n";
+    return list;
+}

@@ -32,6 +32,10 @@ std::string in_case_folder(std::string text, const std::string& folder);
 std::string batch_folder(size_t index);
 // Bytes shown readably for a failure message.
 std::string shown(const std::string& bytes);
+// Names for the generated cases and the runners' own tests (stem0.obj,
+// stem1.obj, ...), and a list of names, one a CR LF line.
+std::vector<std::string> numbered_names(const std::string& stem, int count);
+std::string list_of(const std::vector<std::string>& names);
 
 // Names a test after its case.
 struct e2e_case_name {

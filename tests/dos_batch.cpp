@@ -6,18 +6,6 @@
 #include "reference_split.h"
 #include "run_program.h"
 
-std::vector<std::string> numbered_names(const std::string& stem, int count) {
-    std::vector<std::string> names;
-    for (int i = 0; i < count; ++i) names.push_back(stem + std::to_string(i) + ".obj");
-    return names;
-}
-
-std::string list_of(const std::vector<std::string>& names) {
-    std::string list;
-    for (const std::string& n : names) list += n + "\r\n";
-    return list;
-}
-
 namespace {
 
 // `count` names of 16 bytes: "module", six digits, ".obj".

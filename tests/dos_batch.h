@@ -43,6 +43,3 @@ std::string write_case_batch(const std::string& root, const std::vector<dos_case
 // Checks the index-th case's output and status, found in `root` after the run.
 void check_dos_case(const std::string& root, const std::vector<dos_case>& cases, const e2e_case& c);
 
-// Names for the generated cases and the runners' own tests.
-std::vector<std::string> numbered_names(const std::string& stem, int count);
-std::string list_of(const std::vector<std::string>& names);

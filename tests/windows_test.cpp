@@ -213,6 +213,15 @@ void in_console(const std::string& folder, const std::string& inside, const std:
     std::system(("sh '" + folder + "/run.sh'").c_str());
 }
 
+// How many calls of KERNEL32's `function` Wine's relay trace (WINEDEBUG=
+// trace+relay) shows.
+int relay_calls(const std::string& trace, const std::string& function) {
+    const std::string call = "Call KERNEL32." + function + "(";
+    int calls = 0;
+    for (size_t at = trace.find(call); at != std::string::npos; at = trace.find(call, at + 1)) ++calls;
+    return calls;
+}
+
 // Text to a console goes as UTF-16, so a path outside ASCII shows as typed
 // whatever the console's code page (Wine's console on a terminal, here one
 // that `script` makes, would show UTF-8 bytes through code page 437 as
@@ -275,16 +284,9 @@ TEST(WindowsConsole, TheConsoleModeIsAskedOnce) {
     if (std::string why = console_unavailable(run); !why.empty()) GTEST_SKIP() << why;
     std::string folder = make_temp_folder();
     auto calls_for = [&](int names) {
-        std::string list;
-        for (int i = 0; i < names; ++i) list += "m" + std::to_string(i) + ".obj\r\n";
-        write_file(folder + "/objs.lst", list);
+        write_file(folder + "/objs.lst", list_of(numbered_names("m", names)));
         in_console(folder, "wine '" + run.exe + "' objs.lst 2> trace.txt", "/dev/null", "WINEDEBUG=trace+relay ");
-        std::string trace = read_file(folder + "/trace.txt");
-        int calls = 0;
-        for (size_t at = trace.find("Call KERNEL32.GetConsoleMode("); at != std::string::npos;
-             at = trace.find("Call KERNEL32.GetConsoleMode(", at + 1))
-            ++calls;
-        return calls;
+        return relay_calls(read_file(folder + "/trace.txt"), "GetConsoleMode");
     };
     int few = calls_for(2), many = calls_for(1000);
     EXPECT_GT(few, 0) << "the trace shows no calls at all";
@@ -338,14 +340,12 @@ TEST(WindowsDevices, NulIsWrittenInBlocks) {
     if (!run.skipped.empty()) GTEST_SKIP() << run.skipped;
     std::string folder = make_temp_folder();
     auto writes_for = [&](int names) {
-        std::string list;
-        for (int i = 0; i < names; ++i) list += "m" + std::to_string(i) + ".obj\r\n";
-        write_file(folder + "/objs.lst", list);
+        write_file(folder + "/objs.lst", list_of(numbered_names("m", names)));
         write_file(folder + "/RUN.BAT", windows_path(run.exe) + " objs.lst > NUL\r\n");
         std::string command = "cd '" + folder + "' && " + wine_env() + "WINEDEBUG=trace+relay timeout --kill-after=10 60 " +
-                              "wine cmd /c RUN.BAT 2>&1 | grep -c 'Call KERNEL32.WriteFile(' > writes.txt";
+                              "wine cmd /c RUN.BAT > trace.txt 2>&1";
         std::system(command.c_str());
-        return std::atoi(read_file(folder + "/writes.txt").c_str());
+        return relay_calls(read_file(folder + "/trace.txt"), "WriteFile");
     };
     int few = writes_for(2), many = writes_for(1000);
     EXPECT_GT(few, 0) << "the trace shows no writes at all";
