@@ -30,9 +30,9 @@ bool sys_same_file(int16_t a, int16_t b);
 // Memory that lives until the process ends; null when that much is not left.
 void* sys_memory(uint32_t size);
 // Makes `block`, `size` bytes from sys_memory, `new_size` bytes (more),
-// keeping its bytes: in place, or moved where the system moves memory
-// without a copy. Returns the block's place, or null where it cannot grow
-// (it then stays as it was).
+// keeping its bytes: in place, or moved (by its page tables where the
+// system can: Linux's large blocks). Returns the block's place, or null
+// where it cannot grow (it then stays as it was).
 void* sys_memory_grow(void* block, uint32_t size, uint32_t new_size);
 // The most that one sys_memory call can still give, where the platform
 // knows it (the DOS segment's rest); UINT32_MAX elsewhere.

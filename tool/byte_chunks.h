@@ -9,8 +9,8 @@ using byte_chunk = uintptr_t;
 constexpr uint16_t CHUNK = sizeof(byte_chunk);
 
 // The index of the lowest set bit of a nonzero block mask (bit i for byte i
-// of a block).
-// Pointer-wide, so that adding it to a pointer needs no widening.
+// of a block), pointer-wide, so that adding it to a pointer needs no
+// widening.
 inline uintptr_t lowest_set_bit(uint64_t x) { return static_cast<unsigned>(__builtin_ctzll(x)); }
 
 // The wide paths (wide_blocks.h) move a name's bytes this many at a time.
