@@ -61,6 +61,30 @@ TEST(WriteResponse, NamesOfEveryLengthAcrossTheStreamsBlocks) {
 // Standard error's block as small as DOS has it.
 constexpr uint32_t ERR_BLOCK = 256;
 
+// Writes `text` (names ended by line feeds) through a stream on a block of
+// `size` bytes followed by guard bytes, and checks that the guard bytes
+// stay as they were.
+void expect_nothing_past_the_block(const std::string& text, uint32_t size, response_style style) {
+    std::string bytes = text + std::string(NAME_TEXT_SLACK, 'x');
+    size_t used = text.size(), last = text.find_last_of('\n', used - 2) + 1;
+    if (text.find('\n') == used - 1) last = 0;
+    name_text table{&bytes[0], &bytes[0] + used, &bytes[0] + last, &bytes[0] + used - 1};
+    fake::reset();
+    std::vector<char> memory(size + 64, '\x5A');
+    text_out out = text_out_on(STDOUT_HANDLE, memory.data(), size);
+    write_response(out, table, style);
+    EXPECT_TRUE(out_flush(out));
+    EXPECT_EQ(std::string(memory.begin() + size, memory.end()), std::string(64, '\x5A')) << size;
+}
+
+// A name with lone carriage returns: every 64-byte block of it goes the
+// byte-at-a-time path.
+std::string name_with_lone_returns(size_t length) {
+    std::string name(length, 'n');
+    for (size_t i = 3; i < name.size(); i += 7) name[i] = '\r';
+    return name;
+}
+
 // The writer builds its lines in the stream's block: whatever the block's
 // size, nothing is written past it. Guard bytes after blocks of 4,097 to
 // 4,103 bytes (where a block's room for the wide path runs out in odd
@@ -72,8 +96,6 @@ TEST(WriteResponse, NothingIsWrittenPastTheBlock) {
     // returns.
     std::string short_names;
     for (int i = 0; i < 5000; ++i) short_names += "a\n";
-    std::string long_name(3000, 'n');
-    for (size_t i = 3; i < long_name.size(); i += 7) long_name[i] = '\r';
     // Names of a whole 64-byte block each, written in the next block
     // with its one-byte names (31 of them, and a separator that starts
     // the next long name on a block's first byte again).
@@ -83,22 +105,10 @@ TEST(WriteResponse, NothingIsWrittenPastTheBlock) {
         for (int j = 0; j < 31; ++j) carried += "a\n";
         carried += "\n";
     }
-    for (const std::string& text : {short_names, long_name + "\n", carried}) {
-        std::string bytes = text + std::string(NAME_TEXT_SLACK, 'x');
-        size_t used = text.size(), last = text.find_last_of('\n', used - 2) + 1;
-        if (text.find('\n') == used - 1) last = 0;
-        name_text table{&bytes[0], &bytes[0] + used, &bytes[0] + last, &bytes[0] + used - 1};
-        for (uint32_t size = 4097; size <= 4103; ++size) {
-            for (response_style style : {response_style{false, false}, response_style{true, false}}) {
-                fake::reset();
-                std::vector<char> memory(size + 64, '\x5A');
-                text_out out = text_out_on(STDOUT_HANDLE, memory.data(), size);
-                write_response(out, table, style);
-                EXPECT_TRUE(out_flush(out));
-                EXPECT_EQ(std::string(memory.begin() + size, memory.end()), std::string(64, '\x5A')) << size;
-            }
-        }
-    }
+    for (const std::string& text : {short_names, name_with_lone_returns(3000) + "\n", carried})
+        for (uint32_t size = 4097; size <= 4103; ++size)
+            for (response_style style : {response_style{false, false}, response_style{true, false}})
+                expect_nothing_past_the_block(text, size, style);
 }
 
 // A name with lone carriage returns goes byte by byte, and each time the
@@ -106,19 +116,8 @@ TEST(WriteResponse, NothingIsWrittenPastTheBlock) {
 // of the name's bytes, as it asked for no room for them. The block's sizes
 // put those hand-overs at each place near the block's end.
 TEST(WriteResponse, NothingIsWrittenPastTheBlockWhereTheWidePathTakesNoBlock) {
-    std::string text(6000, 'n');
-    for (size_t i = 3; i < text.size(); i += 7) text[i] = '\r';
-    text += "\n";
-    std::string bytes = text + std::string(NAME_TEXT_SLACK, 'x');
-    name_text table{&bytes[0], &bytes[0] + text.size(), &bytes[0], &bytes[0] + text.size() - 1};
-    for (uint32_t size = 1024; size < 1024 + 64; ++size) {
-        fake::reset();
-        std::vector<char> memory(size + 64, '\x5A');
-        text_out out = text_out_on(STDOUT_HANDLE, memory.data(), size);
-        write_response(out, table, response_style{false, false});
-        EXPECT_TRUE(out_flush(out));
-        EXPECT_EQ(std::string(memory.begin() + size, memory.end()), std::string(64, '\x5A')) << size;
-    }
+    for (uint32_t size = 1024; size < 1024 + 64; ++size)
+        expect_nothing_past_the_block(name_with_lone_returns(6000) + "\n", size, response_style{false, false});
 }
 
 struct run_result {
