@@ -58,6 +58,15 @@ macro(tarnwick_platform name)
   list(APPEND TARNWICK_PLATFORMS ${name})
 endmacro()
 
+# Reads every description in cmake/platforms/ (a macro, so that what they
+# set stands where it is called).
+macro(tarnwick_read_descriptions)
+  file(GLOB platform_files ${TARNWICK_SOURCE}/cmake/platforms/*.cmake)
+  foreach(platform_file ${platform_files})
+    include(${platform_file})
+  endforeach()
+endmacro()
+
 # tarnwick_runner(NAME PLATFORM platform SOURCE test.cpp [TAGS behaviours...]
 #   [SKIP regex] [LOCK resource] [DEFINITIONS defs...] [EMULATOR command...]
 #   [PACKAGES names...])
