@@ -13,10 +13,11 @@
 
 namespace {
 
-// The Linux program's sizes (start/linux_start.cpp): a list read in one
-// read, output in 256 KB blocks.
-constexpr uint32_t READ_SIZE = uint32_t(1) << 30;
-char out_block[1 << 18];
+// The Linux program's sizes (start/linux_start.cpp): a list read 1 MB at a
+// time, output in 256 KB blocks.
+constexpr uint32_t LIST_SIZE = uint32_t(1) << 20;
+alignas(4096) char list_block[LIST_SIZE + LIST_SLACK];
+alignas(4096) char out_block[1 << 18];
 
 std::string module_list(int64_t count) {
     std::string list;
@@ -30,9 +31,11 @@ void BM_ReadFileList(benchmark::State& state) {
     for (auto _ : state) {
         fake::reset();
         fake::add_file("objs.lst", list);
-        name_text table{};
-        read_file_list("objs.lst", &table, READ_SIZE);
-        benchmark::DoNotOptimize(table.last_name);
+        file_list list;
+        list_open(&list, "objs.lst", list_block, LIST_SIZE);
+        text_piece piece;
+        while (list_next(&list, &piece) == LIST_TEXT) benchmark::DoNotOptimize(piece.end);
+        list_close(&list);
     }
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(list.size()));
     state.SetItemsProcessed(state.iterations() * state.range(0));
@@ -41,14 +44,15 @@ BENCHMARK(BM_ReadFileList)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond
 
 void BM_WriteResponseLines(benchmark::State& state) {
     fake::reset();
-    fake::add_file("objs.lst", module_list(state.range(0)));
-    name_text table{};
-    read_file_list("objs.lst", &table, READ_SIZE);
+    std::string list = module_list(state.range(0));
+    list.append(LIST_SLACK, ' ');
     fake::out_discarded = true;
     text_out out = text_out_on(STDOUT_HANDLE, out_block, sizeof out_block);
     int64_t bytes = 0;
     for (auto _ : state) {
-        write_response(out, table, response_style{false, false});
+        response_writer w = response_start(out, response_style{false, false});
+        response_write(w, list.data(), list.data() + list.size() - LIST_SLACK);
+        response_end(w);
         out_flush(out);
         bytes += state.range(0) * 22;  // "-+module000123.obj &\r\n"
     }

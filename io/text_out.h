@@ -33,6 +33,9 @@ void out_text(text_out& out, const char* text);
 // out_flush reached the output, false when any write failed.
 bool out_flush(text_out& out);
 
+// Forgets what waits in the block, unwritten.
+inline void out_drop(text_out& out) { out.at = out.block; }
+
 // A window onto the stream's block for a writer that builds its bytes in
 // place, with no line-end translation: write from `at` up to `limit`; ask
 // for more room before the room left runs out; end each line with

@@ -1,6 +1,5 @@
 // The platform layer on DOS: the DOS handle calls (int 21h) and names
-// memory, for code that g++ -m16 builds for real mode. The start-up
-// (start/dos_start.cpp) hands over the memory between the bss and the stack.
+// for code that g++ -m16 builds for real mode.
 #include "platform.h"
 
 #include "dos_call.h"
@@ -94,29 +93,26 @@ bool sys_same_file(int16_t a, int16_t b) { return open_file_of(a) == open_file_o
 
 namespace {
 
-char* heap_next = nullptr;
-char* heap_limit = nullptr;
+// Moves the handle's place (AX 4200h from the start, 4201h from the place,
+// 4202h from the end) by `to`; returns the new place, or -1.
+int32_t seek(int16_t handle, uint16_t how, uint32_t to) {
+    uint16_t ax = how, dx = static_cast<uint16_t>(to);
+    if (dos(ax, handle, static_cast<uint16_t>(to >> 16), dx)) return -1;
+    return static_cast<int32_t>(uint32_t(dx) << 16 | ax);
+}
 
 }  // namespace
 
-void dos_give_memory(char* from, char* to) {
-    heap_next = from;
-    heap_limit = to;
+int64_t sys_end_place(int16_t handle) {
+    if ((device_info(handle) & DEVICE) != 0) return -1;
+    int32_t place = seek(handle, 0x4201, 0), end = seek(handle, 0x4202, 0);
+    if (place == end) return place;
+    seek(handle, 0x4200, static_cast<uint32_t>(place));
+    return -1;
 }
 
-// Kept a multiple of 4, as sys_memory rounds sizes up to one.
-uint32_t sys_memory_left() { return static_cast<uint32_t>(heap_limit - heap_next) & ~uint32_t(3); }
-
-// The reader's region takes what the file needs or all that is left, so it
-// never has to grow.
-void* sys_memory_grow(void*, uint32_t, uint32_t) { return nullptr; }
-
-void* sys_memory(uint32_t size) {
-    uint32_t room = static_cast<uint32_t>(heap_limit - heap_next);
-    if (size > room) return nullptr;  // tested first: rounding up could wrap
-    size = (size + 3) & ~uint32_t(3);
-    if (size > room) return nullptr;
-    void* block = heap_next;
-    heap_next += size;
-    return block;
+// DOS cuts a file where a write of no bytes is made.
+bool sys_cut(int16_t handle, int64_t size) {
+    uint16_t ax = 0x4000, dx = 0;
+    return seek(handle, 0x4200, static_cast<uint32_t>(size)) >= 0 && !dos(ax, handle, 0, dx);
 }

@@ -16,6 +16,3 @@ inline bool dos(uint16_t& ax, uint16_t bx, uint16_t cx, uint16_t& dx) {
 
 // The offset of a near pointer in the program's one segment.
 inline uint16_t offset_of(const void* p) { return static_cast<uint16_t>(reinterpret_cast<uintptr_t>(p)); }
-
-// Names memory for sys_memory: [from, to), set once by the start-up.
-void dos_give_memory(char* from, char* to);

@@ -1,12 +1,10 @@
 // The platform layer on Linux: POSIX calls underneath.
 #include <fcntl.h>
 #include <poll.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 
 #include "platform.h"
 
@@ -66,38 +64,16 @@ bool sys_same_file(int16_t a, int16_t b) {
            first.st_ino == second.st_ino;
 }
 
-uint32_t sys_memory_left() { return UINT32_MAX; }
-
-// Blocks of a few megabytes and more are mappings of their own, which the
-// kernel may back with huge pages (a long file list then costs a few page
-// faults instead of thousands) and can grow by moving page tables, not
-// bytes, so that a list read from a pipe never stands in memory twice.
-namespace {
-
-constexpr uint32_t MAPPED = uint32_t(2) << 20;
-
-void* map(size_t size) {
-    void* mapped = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (mapped == MAP_FAILED) return nullptr;
-    madvise(mapped, size, MADV_HUGEPAGE);
-    return mapped;
+int64_t sys_end_place(int16_t handle) {
+    struct stat info;
+    if (fstat(handle, &info) != 0 || !S_ISREG(info.st_mode)) return -1;
+    // An appending descriptor writes at the end wherever its offset stands
+    // (a shell's `>>` leaves it at 0).
+    int flags = fcntl(handle, F_GETFL);
+    off_t place = flags >= 0 && (flags & O_APPEND) != 0 ? info.st_size : lseek(handle, 0, SEEK_CUR);
+    return place == info.st_size ? static_cast<int64_t>(place) : -1;
 }
 
-}  // namespace
-
-void* sys_memory(uint32_t size) { return size < MAPPED ? std::malloc(size) : map(size); }
-
-void* sys_memory_grow(void* block, uint32_t size, uint32_t new_size) {
-    if (size >= MAPPED) {
-        void* moved = mremap(block, size, new_size, MREMAP_MAYMOVE);
-        if (moved == MAP_FAILED) return nullptr;
-        madvise(moved, new_size, MADV_HUGEPAGE);
-        return moved;
-    }
-    if (new_size < MAPPED) return std::realloc(block, new_size);
-    void* mapped = map(new_size);
-    if (mapped == nullptr) return nullptr;
-    __builtin_memcpy(mapped, block, size);
-    std::free(block);
-    return mapped;
+bool sys_cut(int16_t handle, int64_t size) {
+    return ftruncate(handle, static_cast<off_t>(size)) == 0 && lseek(handle, static_cast<off_t>(size), SEEK_SET) == size;
 }

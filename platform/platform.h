@@ -27,15 +27,12 @@ bool sys_is_console(int16_t handle);
 // (standard error sent where standard output goes, say).
 bool sys_same_file(int16_t a, int16_t b);
 
-// Memory that lives until the process ends; null when that much is not left.
-void* sys_memory(uint32_t size);
-// Makes `block`, `size` bytes from sys_memory, `new_size` bytes (more),
-// keeping its bytes: in place, or moved (by its page tables where the
-// system can: Linux's large blocks). Returns the block's place, or null
-// where it cannot grow (it then stays as it was).
-void* sys_memory_grow(void* block, uint32_t size, uint32_t new_size);
-// The most that one sys_memory call can still give, where the platform
-// knows it (the DOS segment's rest); UINT32_MAX elsewhere.
-uint32_t sys_memory_left();
+// Where the next write to `handle` lands, where it is a plain file written
+// at its end (as `>` and `>>` leave standard output); -1 where it is not (a
+// pipe, a device, a file written in its middle). Moves nothing.
+int64_t sys_end_place(int16_t handle);
+// Cuts the plain file written through `handle` back to `size` bytes, where
+// its next write then lands; false where that failed.
+bool sys_cut(int16_t handle, int64_t size);
 
 // Each start-up ends the process itself, with the status the driver returns.

@@ -223,10 +223,17 @@ bool sys_same_file(int16_t a, int16_t b) {
            one.nFileIndexLow == other.nFileIndexLow;
 }
 
-void* sys_memory(uint32_t size) { return HeapAlloc(GetProcessHeap(), 0, size); }
+int64_t sys_end_place(int16_t handle) {
+    HANDLE file = handle_of(handle);
+    LARGE_INTEGER size, place, zero{};
+    if (GetFileType(file) != FILE_TYPE_DISK || !GetFileSizeEx(file, &size) || !SetFilePointerEx(file, zero, &place, FILE_CURRENT))
+        return -1;
+    return place.QuadPart == size.QuadPart ? place.QuadPart : -1;
+}
 
-// The heap moves a block that cannot grow where it is, and gives the old
-// place back.
-void* sys_memory_grow(void* block, uint32_t, uint32_t new_size) { return HeapReAlloc(GetProcessHeap(), 0, block, new_size); }
-
-uint32_t sys_memory_left() { return UINT32_MAX; }
+bool sys_cut(int16_t handle, int64_t size) {
+    HANDLE file = handle_of(handle);
+    LARGE_INTEGER place;
+    place.QuadPart = size;
+    return SetFilePointerEx(file, place, nullptr, FILE_BEGIN) && SetEndOfFile(file);
+}

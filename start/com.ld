@@ -13,9 +13,9 @@ SECTIONS
     _end = ALIGN(4);
     /DISCARD/ : { *(.eh_frame*) *(.comment) *(.note*) *(.gnu*) }
 }
-/* The stack's room below its top, which names memory ends at; the entry
+/* The stack's room below its top, which the file list's block ends at; the entry
    code refuses to run with the stack top below __room_needed. */
 __stack_room = 2048;
 __room_needed = _end + __stack_room;
 ASSERT(SIZEOF(.init_array) == 0, "nothing runs static constructors in a .COM program")
-ASSERT(_end < 0xF000, "code, data and bss leave too little room for names and the stack")
+ASSERT(_end < 0xF000, "code, data and bss leave too little room for the file list and the stack")

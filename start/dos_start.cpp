@@ -1,7 +1,7 @@
 // Start-up for the .COM program: the entry code, the command tail split
 // into words, the buffers, and the exit with the driver's status. The .COM
 // image is one 64 KB segment: code and data from 0x100, then the zeroed
-// bss, then names memory, with the stack at the top.
+// bss, then the file list's block, with the stack at the top.
 #include "../platform/dos_call.h"
 #include "../io/text_out.h"
 #include "../tool/tarnwick.h"
@@ -9,7 +9,7 @@
 extern "C" char __bss_start[], _end[];
 extern "C" const uint8_t __psp[256];  // the PSP, at offset 0 of the segment
 extern "C" [[noreturn]] void dos_start(uint32_t stack_top);
-// The stack's room below its top, which names memory ends at, and the
+// The stack's room below its top, which the file list's block ends at, and the
 // lowest stack top with that room above the bss: set in start/com.ld,
 // where the entry code below and the start-up read them.
 extern "C" char __stack_room[], __room_needed[];
@@ -26,7 +26,7 @@ extern "C" char __stack_room[], __room_needed[];
 // Then the stack goes where the program's memory really ends. The word at
 // PSP offset 2 is the segment just past the memory DOS gave the program;
 // some loaders leave SP at FFFE even when that is less than 64 KB, and a
-// stack (or names) there would write over memory that is not ours. When
+// stack (or the list) there would write over memory that is not ours. When
 // the code, the data and a minimal stack do not fit, the program says so
 // and ends. The 32-bit code that -m16 emits needs the upper half of ESP
 // clear, and DOS clears no memory, so the bss is zeroed here.
@@ -184,21 +184,21 @@ int16_t split_tail() {
 }  // namespace
 
 extern "C" __attribute__((used)) void dos_start(uint32_t stack_top) {
-    // The entry code put the stack at the top of the program's memory, at
-    // least the stack's room above the bss; names memory runs up to the room.
-    dos_give_memory(_end, reinterpret_cast<char*>(stack_top - reinterpret_cast<uintptr_t>(__stack_room)));
     int16_t count = split_tail();
-    // Reads of up to 32 KB (the list goes straight into names memory), and
-    // output in DOS's own 512-byte blocks; standard error's block is the
-    // smallest, on the stack, as each byte of the segment not taken is names
-    // memory.
+    // The file list is read into all the memory between the bss and the
+    // stack's room below its top, which the entry code put at the top of
+    // the program's memory (less than 64 KB: one read asks for it all).
+    // Output goes out in DOS's own 512-byte blocks; standard error's block
+    // is the smallest, on the stack, as each byte of the segment not taken
+    // is the list's.
+    char* list_end = reinterpret_cast<char*>(stack_top - reinterpret_cast<uintptr_t>(__stack_room));
     static char out_block[512];
     char err_block[TEXT_OUT_MIN_BLOCK];
-    int16_t status = tarnwick_main(
-        count, words, tarnwick_buffers{uint32_t(1) << 15, out_block, sizeof out_block, err_block, sizeof err_block, true, false, false});
+    int16_t status = tarnwick_main(count, words,
+                                   tarnwick_buffers{_end, static_cast<uint32_t>(list_end - _end), out_block, sizeof out_block,
+                                                    err_block, sizeof err_block, true, false, false});
     uint16_t ax = static_cast<uint16_t>(0x4C00 | (status & 0xFF)), dx = 0;
     dos(ax, 0, 0, dx);
     for (;;) {
     }
 }
-

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include "../options/options.h"
+#include "../tool/file_list.h"
 #include "../tool/tarnwick.h"
 
 int main(int argc, char** argv) {
@@ -14,27 +15,26 @@ int main(int argc, char** argv) {
     // On Linux a word that begins with '/' is a path (build tools hand
     // absolute ones as a rule), so only '-' begins an option word.
     option_switches = "-";
-    // The file list is read straight into names memory, 1 MB a read, so
-    // that the reader's search for a Ctrl-Z runs over each piece while it
-    // is still in the cache (one read of the whole file left it a second
-    // pass through memory: 2.70 to 2.5 times the floor program at 10^7
-    // names, measured in pairs); output goes out
-    // in 256 KB blocks, which stay in a core's cache while they are filled,
-    // so that system calls cost next to nothing; a pipe is made as large as
-    // the kernel allows an unprivileged one (1 MB), so that the reader at its
-    // other end takes several blocks while the next is made (measured: 1 MB
-    // blocks were slower into a pipe, 32 KB ones into a file).
-    // Standard error's block holds any message but a very long warning
-    // whole, so that each goes out in one write.
-    constexpr uint32_t READ_SIZE = uint32_t(1) << 20, OUT_SIZE = uint32_t(1) << 18, PIPE_SIZE = uint32_t(1) << 20,
+    // The file list is read 1 MB a read, into a block of its own aligned
+    // to a page (a read into a block that began 16 bytes past one copied
+    // about four times slower); output goes out in 256 KB blocks, which stay
+    // in a core's cache while they are filled, so that system calls cost
+    // next to nothing; a pipe is made as large as the kernel allows an
+    // unprivileged one (1 MB), so that the reader at its other end takes
+    // several blocks while the next is made. Standard error's block holds
+    // any message but a very long warning whole, so that each goes out in
+    // one write.
+    constexpr uint32_t LIST_SIZE = uint32_t(1) << 20, OUT_SIZE = uint32_t(1) << 18, PIPE_SIZE = uint32_t(1) << 20,
                        ERR_SIZE = uint32_t(1) << 16;
-    static char out_block[OUT_SIZE], err_block[ERR_SIZE];
+    alignas(4096) static char list_block[LIST_SIZE + LIST_SLACK];
+    alignas(4096) static char out_block[OUT_SIZE];
+    static char err_block[ERR_SIZE];
     fcntl(STDOUT_FILENO, F_SETPIPE_SZ, static_cast<int>(PIPE_SIZE));
     // The tool counts words in 16 bits; a longer command line is refused
     // whole rather than seen in part.
     bool too_many = argc > INT16_MAX;
     int16_t status = tarnwick_main(too_many ? 1 : static_cast<int16_t>(argc), argv,
-                                   tarnwick_buffers{READ_SIZE, out_block, OUT_SIZE, err_block, ERR_SIZE, false, true, too_many});
-    // Names memory is never released; the process ends at once, as on DOS.
+                                   tarnwick_buffers{list_block, LIST_SIZE, out_block, OUT_SIZE, err_block, ERR_SIZE, false, true, too_many});
+    // The process ends at once, as on DOS: there is nothing to release.
     _exit(status & 0xFF);
 }

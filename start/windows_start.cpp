@@ -3,6 +3,7 @@
 // There is no C runtime: this is the program's entry point.
 #include <windows.h>
 
+#include "../tool/file_list.h"
 #include "../tool/tarnwick.h"
 
 namespace {
@@ -83,18 +84,20 @@ extern "C" [[noreturn]] void tarnwick_start() {
         WideCharToMultiByte(CP_UTF8, 0, wide[i], -1, words[i], size, nullptr, nullptr);
     }
     if (words != nullptr) words[count] = nullptr;
-    // The file list is read straight into names memory, a file in one read
-    // where it can be, and output goes out in 256 KB blocks: system calls
-    // then cost next to nothing. The block is taken here rather than as a
-    // static array, which the linker would store in the program file.
-    // Standard error's block holds any message but a very long warning
-    // whole, so that each goes out in one write.
-    constexpr uint32_t READ_SIZE = uint32_t(1) << 30, OUT_SIZE = uint32_t(1) << 18, ERR_SIZE = uint32_t(1) << 16;
-    char* out_block = static_cast<char*>(heap_memory(OUT_SIZE));
+    // The file list is read 1 MB a read into a block of its own, and output
+    // goes out in 256 KB blocks: system calls then cost next to nothing.
+    // Both are whole pages from the system (a read into a block that began
+    // 16 bytes past a page copied about four times slower), taken here
+    // rather than as static arrays, which the linker would store in the
+    // program file. Standard error's block holds any message but a very
+    // long warning whole, so that each goes out in one write.
+    constexpr uint32_t LIST_SIZE = uint32_t(1) << 20, OUT_SIZE = uint32_t(1) << 18, ERR_SIZE = uint32_t(1) << 16;
+    char* list_block = static_cast<char*>(VirtualAlloc(nullptr, LIST_SIZE + LIST_SLACK, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
+    char* out_block = static_cast<char*>(VirtualAlloc(nullptr, OUT_SIZE, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
     char* err_block = static_cast<char*>(heap_memory(ERR_SIZE));
     int16_t status = 1;
-    if (words != nullptr && out_block != nullptr && err_block != nullptr)
+    if (words != nullptr && list_block != nullptr && out_block != nullptr && err_block != nullptr)
         status = tarnwick_main(count > INT16_MAX ? 1 : static_cast<int16_t>(count), words,
-                               tarnwick_buffers{READ_SIZE, out_block, OUT_SIZE, err_block, ERR_SIZE, true, true, count > INT16_MAX});
+                               tarnwick_buffers{list_block, LIST_SIZE, out_block, OUT_SIZE, err_block, ERR_SIZE, true, true, count > INT16_MAX});
     ExitProcess(static_cast<UINT>(status & 0xFF));
 }

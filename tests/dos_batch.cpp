@@ -18,19 +18,6 @@ std::vector<std::string> sixteen_byte_names(int count) {
     return names;
 }
 
-// `count` names, each a run of one letter, whose lengths plus one byte each
-// add up to `bytes`.
-std::vector<std::string> names_filling(int count, size_t bytes) {
-    std::vector<std::string> names;
-    size_t left = bytes;
-    for (int i = 0; i < count; ++i) {
-        size_t length = i + 1 < count ? bytes / count - 1 : left - 1;
-        names.emplace_back(length, static_cast<char>('a' + i % 26));
-        left -= length + 1;
-    }
-    return names;
-}
-
 e2e_case generated(const std::string& what, const std::string& list, const std::string& output, int status) {
     return e2e_case{"dos", what, "objs.lst", true, list, output, status, "", 0};
 }
@@ -41,22 +28,17 @@ dos_case fits(const std::string& what, const std::vector<std::string>& names) {
 
 }  // namespace
 
-// What the manuals promise the 64 KB segment holds: names whose lengths
-// plus one byte each add up to 56,610 bytes, whatever their lengths.
-constexpr size_t PROMISED_ROOM = 56610;
-
 std::vector<dos_case> dos_cases(const dos_runner& runner) {
     std::vector<dos_case> all;
     for (const e2e_case& c : cases_for(CASES_FILE, runner.tags)) all.push_back({c, 0, 0});
     std::vector<std::string> two_thousand = numbered_names("m", 2000), hundred = numbered_names("m", 100);
-    const std::string no_memory = "Not enough memory to read the file: objs.lst\r\n";
-    all.push_back(fits("the segment holds 3,330 names of 16 bytes", sixteen_byte_names(3330)));
-    for (int count : {1, 2, 3, 5, 40})
-        all.push_back(fits("the promised room in " + std::to_string(count) + " names", names_filling(count, PROMISED_ROOM)));
+    // The list goes through the segment a block at a time: no count of
+    // names, and no name's length, is bounded by it.
+    all.push_back(fits("100,000 names of 16 bytes", sixteen_byte_names(100000)));
+    all.push_back(fits("one name of 300,000 bytes", {std::string(300000, 'n')}));
     all.push_back(fits("two thousand names", two_thousand));
-    // Separators take no room, however long their runs: squeezing goes on
-    // across passes without a byte for each.
-    std::vector<std::string> one_long{std::string(PROMISED_ROOM - 1, 'n')}, sixteens = sixteen_byte_names(3330);
+    // Separators write nothing, however long their runs.
+    std::vector<std::string> one_long{std::string(60000, 'n')}, sixteens = sixteen_byte_names(3330);
     std::string crlf_lines;
     for (int i = 0; i < 182902; ++i) crlf_lines += "\r\n";
     struct long_run {
@@ -64,28 +46,33 @@ std::vector<dos_case> dos_cases(const dos_runner& runner) {
         std::vector<std::string> names;
         std::string separators;
     };
-    for (const long_run& run : {long_run{"one name of the whole room, then blanks", one_long, std::string(365941, ' ')},
+    for (const long_run& run : {long_run{"one name of 60,000 bytes, then blanks", one_long, std::string(365941, ' ')},
                                 long_run{"3,330 names, then empty lines", sixteens, crlf_lines},
                                 long_run{"3,330 names, then zero bytes", sixteens, std::string(365802, '\0')}})
         all.push_back({generated(run.what, list_of(run.names) + run.separators, reference_response(run.names), 0), 0, 0});
-    all.push_back({generated("names beyond the program's memory", list_of(numbered_names("module", 9000)), no_memory, 1), 0, 0});
-    all.push_back({generated("one name beyond the program's memory", std::string(60000, 'n'), no_memory, 1), 0, 0});
     // A list whose directory entry says more bytes than its cluster chain
-    // holds: DOS ends the read early and reports no error.
-    // A chain whose next cluster is marked bad: DOS's critical error, which
-    // the program answers Fail, so that the read fails.
+    // holds: DOS ends the read early and reports no error. A chain whose
+    // next cluster is marked bad: DOS's critical error, which the program
+    // answers Fail, so that the read fails. Lines went out before the read
+    // failed: the output file is cut back to what it held before, and holds
+    // that and the message.
     if (runner.cuts_chains) {
-        all.push_back({generated("a cluster chain cut short", list_of(numbered_names("module", 300)),
-                                 "Unable to read the file: objs.lst\r\n", 1), 0, 0xFFFF});
-        all.push_back({generated("a bad cluster in the chain", list_of(numbered_names("module", 300)),
-                                 "Unable to read the file: objs.lst\r\n", 1), 0, 0xFFF7});
+        const std::string read_failure = "Unable to read the file: objs.lst\r\n", before = "-+old.obj\r\n";
+        for (unsigned entry : {0xFFFFu, 0xFFF7u}) {
+            const char* what = entry == 0xFFFF ? "a cluster chain cut short" : "a bad cluster in the chain";
+            all.push_back({generated(what, list_of(numbered_names("module", 300)), read_failure, 1), 0, entry});
+            all.push_back({generated(std::string(what) + ", appended", list_of(numbered_names("module", 300)), before + read_failure, 1),
+                           0, entry, before});
+        }
     }
     if (runner.holds_memory) {
         // DOS here has 632 KB free, so LOADFIX -608 leaves the program a 24 KB
-        // block and LOADFIX -626 one that loads it but is too small for it
-        // to run in.
-        all.push_back({generated("a 24 KB block holds a hundred names", list_of(hundred), reference_response(hundred), 0), 608, 0});
-        all.push_back({generated("a 24 KB block does not hold two thousand", list_of(two_thousand), no_memory, 1), 608, 0});
+        // block, LOADFIX -620 a 12 KB one, and LOADFIX -626 one that loads it
+        // but is too small for it to run in.
+        all.push_back({generated("a 24 KB block takes two thousand names", list_of(two_thousand), reference_response(two_thousand), 0),
+                       608, 0});
+        all.push_back({generated("a 12 KB block takes two thousand names", list_of(two_thousand), reference_response(two_thousand), 0),
+                       620, 0});
         all.push_back({generated("a 6 KB block is too small to run in", list_of(hundred), "Not enough memory to run TARNWICK.\r\n", 1),
                        626, 0});
     }
@@ -114,8 +101,9 @@ std::string write_case_batch(const std::string& root, const std::vector<dos_case
         std::string tail = unescape(c.arguments);
         batch += "CD \\" + f + "\r\n";
         // LOADFIX with no program keeps its memory until LOADFIX -F.
+        if (!cases[i].before.empty()) write_file(root + "/" + f + "/OUT.TXT", cases[i].before);
         if (cases[i].held_kb > 0) batch += "LOADFIX -" + std::to_string(cases[i].held_kb) + " > NUL\r\n";
-        batch += "C:\\" + program + (tail.empty() ? "" : " " + tail) + " > OUT.TXT\r\n";
+        batch += "C:\\" + program + (tail.empty() ? "" : " " + tail) + (cases[i].before.empty() ? " > " : " >> ") + "OUT.TXT\r\n";
         batch += record_status(f);
         if (cases[i].held_kb > 0) batch += "LOADFIX -F > NUL\r\n";
     }
@@ -127,7 +115,13 @@ void check_dos_case(const std::string& root, const std::vector<dos_case>& cases,
     while (index < cases.size() && (cases[index].c.line != c.line || cases[index].c.what != c.what)) ++index;
     ASSERT_LT(index, cases.size());
     std::string folder = root + "/" + batch_folder(index);
-    EXPECT_EQ(shown(read_file(folder + "/OUT.TXT")), shown(c.output));
+    std::string output = read_file(folder + "/OUT.TXT");
+    // A long output is compared whole, and shown only around where it differs.
+    size_t differs = 0;
+    while (differs < output.size() && differs < c.output.size() && output[differs] == c.output[differs]) ++differs;
+    size_t from = differs > 200 ? differs - 200 : 0;
+    EXPECT_EQ(shown(output.substr(from, 400)), shown(c.output.substr(from, 400)))
+        << output.size() << " bytes where " << c.output.size() << " were expected; they differ from byte " << differs;
     std::string status = read_file(folder + "/RC.TXT");
     ASSERT_FALSE(status.empty()) << "the case did not run";
     EXPECT_EQ(status[0] - '0', c.status);

@@ -18,12 +18,15 @@ struct dos_runner {
 
 // A case as the batch runs it, with the memory below the program that
 // LOADFIX holds while it runs (in KB; 0 for none), so that little is left,
-// and the FAT entry to write for the list's first cluster (0 for none):
-// FFFFh ends its chain there, FFF7h marks the next cluster bad.
+// the FAT entry to write for the list's first cluster (0 for none): FFFFh
+// ends its chain there, FFF7h marks the next cluster bad; and what the
+// output file holds before (where not empty, the output is appended to it
+// with `>>`, and the case's output is what it holds after).
 struct dos_case {
     e2e_case c;
     int held_kb;
     unsigned first_cluster_entry;
+    std::string before = "";
 };
 
 // Every case that the runner runs: the table's rows for its tags, then the

@@ -12,26 +12,21 @@
 #include "../tool/response.h"
 #include "../tool/tarnwick.h"
 #include "fake_platform.h"
+#include "list_pieces.h"
 
 namespace {
 
-// A name table whose text holds `names`, each ended by a line end, with the
-// region's slack after it.
-struct one_text {
+// The names' text, each ended by a line end.
+std::string text_of(const std::vector<std::string>& names) {
     std::string bytes;
-    name_text table;
-    explicit one_text(const std::vector<std::string>& names) {
-        for (const std::string& n : names) bytes += n + "\r\n";
-        size_t used = bytes.size(), last = used - names.back().size() - 2;
-        bytes += std::string(NAME_TEXT_SLACK, 'x');
-        table = name_text{&bytes[0], &bytes[0] + used, &bytes[0] + last, &bytes[0] + last + names.back().size()};
-    }
-};
+    for (const std::string& n : names) bytes += n + "\r\n";
+    return bytes;
+}
 
 TEST(WriteResponse, NamesOfEveryLengthAcrossTheStreamsBlocks) {
     std::vector<std::string> names;
     for (size_t length = 1; length < 150; length += 3) names.emplace_back(length, static_cast<char>('a' + length % 26));
-    one_text list(names);
+    const std::string text = text_of(names);
     // Each style's line ends, as its manual gives them: after every name
     // but the last, after the last, and the closing line.
     struct style_lines {
@@ -46,7 +41,8 @@ TEST(WriteResponse, NamesOfEveryLengthAcrossTheStreamsBlocks) {
             fake::reset();
             fake::out_is_console = console;
             text_out out = text_out_on(STDOUT_HANDLE, fake::out_block, fake::SMALL_OUT_BLOCK);
-            write_response(out, list.table, s.style);
+            // In pieces of 7 bytes, and as one piece.
+            EXPECT_TRUE(write_pieces(out, text, s.style, console ? 7 : SIZE_MAX));
             EXPECT_TRUE(out_flush(out));
             std::string want;
             for (size_t i = 0; i < names.size(); ++i) want += "-+" + names[i] + (i + 1 < names.size() ? s.middle : s.last);
@@ -65,14 +61,10 @@ constexpr uint32_t ERR_BLOCK = 256;
 // `size` bytes followed by guard bytes, and checks that the guard bytes
 // stay as they were.
 void expect_nothing_past_the_block(const std::string& text, uint32_t size, response_style style) {
-    std::string bytes = text + std::string(NAME_TEXT_SLACK, 'x');
-    size_t used = text.size(), last = text.find_last_of('\n', used - 2) + 1;
-    if (text.find('\n') == used - 1) last = 0;
-    name_text table{&bytes[0], &bytes[0] + used, &bytes[0] + last, &bytes[0] + used - 1};
     fake::reset();
     std::vector<char> memory(size + 64, '\x5A');
     text_out out = text_out_on(STDOUT_HANDLE, memory.data(), size);
-    write_response(out, table, style);
+    EXPECT_TRUE(write_pieces(out, text, style));
     EXPECT_TRUE(out_flush(out));
     EXPECT_EQ(std::string(memory.begin() + size, memory.end()), std::string(64, '\x5A')) << size;
 }
@@ -120,6 +112,10 @@ TEST(WriteResponse, NothingIsWrittenPastTheBlockWhereTheWidePathTakesNoBlock) {
         expect_nothing_past_the_block(name_with_lone_returns(6000) + "\n", size, response_style{false, false});
 }
 
+// The bytes of the smallest output block: a run that fails after it went
+// out has written at least those.
+constexpr size_t SMALL_LINES = fake::SMALL_OUT_BLOCK;
+
 struct run_result {
     int status;
     std::string out, err;
@@ -127,14 +123,15 @@ struct run_result {
 
 // Runs the driver as the DOS start-up does (standard error in CR LF too),
 // or as the Linux one does with `err_crlf` false.
-run_result run_tool(std::vector<std::string> texts, bool err_crlf = true) {
+run_result run_tool(std::vector<std::string> texts, bool err_crlf = true, uint32_t list_size = fake::SMALL_READ_BLOCK) {
     texts.insert(texts.begin(), "tarnwick");
     std::vector<char*> words;
     for (std::string& t : texts) words.push_back(&t[0]);
     words.push_back(nullptr);
     option_index = 0;
     static char err_block[ERR_BLOCK];
-    tarnwick_buffers buffers{fake::SMALL_READ_BLOCK, fake::out_block, fake::SMALL_OUT_BLOCK, err_block, ERR_BLOCK, err_crlf, true, false};
+    std::vector<char> list_block(list_size + LIST_SLACK);
+    tarnwick_buffers buffers{list_block.data(), list_size, fake::out_block, fake::SMALL_OUT_BLOCK, err_block, ERR_BLOCK, err_crlf, true, false};
     int status = tarnwick_main(static_cast<int16_t>(texts.size()), words.data(), buffers);
     EXPECT_EQ(fake::open_handles(), 0);
     return {status, fake::out, fake::err};
@@ -145,32 +142,32 @@ TEST(TarnwickMain, MessagesAndStatuses) {
         const char* what;
         std::vector<std::string> words;
         const char* list;  // null: no file
-        size_t fail_after, memory_room;
+        size_t fail_after;
+        uint32_t list_size;
         std::string out, err;
         int status;
     };
     const std::string none;
     for (const driver_case& c : {
-             driver_case{"response", {"-m", "a.lst"}, "x y", fake::NEVER, fake::NEVER, "-+x &\r\n-+y &\r\n,,\r\n", none, 0},
-             driver_case{"usage", {"-x", "a.lst"}, "x", fake::NEVER, fake::NEVER, "Usage: tarnwick", "Unknown option -x in -x\r\n", 1},
-             driver_case{"version", {"--version"}, nullptr, fake::NEVER, fake::NEVER, "tarnwick " TARNWICK_VERSION "\r\n", none, 0},
-             driver_case{"missing", {"a.lst"}, nullptr, fake::NEVER, fake::NEVER, "Unable to open the file: a.lst\r\n", none, 1},
-             driver_case{"read fails", {"a.lst"}, "x y", 2, fake::NEVER, "Unable to read the file: a.lst\r\n", none, 1},
-             driver_case{"no memory", {"a.lst"}, "x y", fake::NEVER, NAME_TEXT_SLACK + 2, "Not enough memory to read the file: a.lst\r\n", none, 1},
-             driver_case{"no names", {"a.lst"}, " \r\n", fake::NEVER, fake::NEVER, "No names in the file: a.lst\r\n", none, 1},
-             driver_case{"UTF-16", {"a.lst"}, "\xff\xfe" "a", fake::NEVER, fake::NEVER,
+             driver_case{"response", {"-m", "a.lst"}, "x y", fake::NEVER, fake::SMALL_READ_BLOCK, "-+x &\r\n-+y &\r\n,,\r\n", none, 0},
+             driver_case{"usage", {"-x", "a.lst"}, "x", fake::NEVER, fake::SMALL_READ_BLOCK, "Usage: tarnwick", "Unknown option -x in -x\r\n", 1},
+             driver_case{"version", {"--version"}, nullptr, fake::NEVER, fake::SMALL_READ_BLOCK, "tarnwick " TARNWICK_VERSION "\r\n", none, 0},
+             driver_case{"missing", {"a.lst"}, nullptr, fake::NEVER, fake::SMALL_READ_BLOCK, "Unable to open the file: a.lst\r\n", none, 1},
+             driver_case{"read fails", {"a.lst"}, "x y", 2, fake::SMALL_READ_BLOCK, "Unable to read the file: a.lst\r\n", none, 1},
+             driver_case{"no memory", {"a.lst"}, "x y", fake::NEVER, LIST_MIN_BLOCK - 1, "Not enough memory to read the file: a.lst\r\n", none, 1},
+             driver_case{"no names", {"a.lst"}, " \r\n", fake::NEVER, fake::SMALL_READ_BLOCK, "No names in the file: a.lst\r\n", none, 1},
+             driver_case{"UTF-16", {"a.lst"}, "\xff\xfe" "a", fake::NEVER, fake::SMALL_READ_BLOCK,
                          "UTF-16 text, not plain text, in the file: a.lst\r\n", none, 1},
-             driver_case{"words after", {"a.lst", "-m", "b"}, "x", fake::NEVER, fake::NEVER, "-+x\r\n",
+             driver_case{"words after", {"a.lst", "-m", "b"}, "x", fake::NEVER, fake::SMALL_READ_BLOCK, "-+x\r\n",
                          "Ignored after the file list: -m b\r\n", 0},
-             driver_case{"an empty word after", {"a.lst", "", "b"}, "x", fake::NEVER, fake::NEVER, "-+x\r\n",
+             driver_case{"an empty word after", {"a.lst", "", "b"}, "x", fake::NEVER, fake::SMALL_READ_BLOCK, "-+x\r\n",
                          "Ignored after the file list: \"\" b\r\n", 0},
          }) {
         SCOPED_TRACE(c.what);
         fake::reset();
         fake::out_is_console = true;  // a message there is seen, and not copied
         if (c.list != nullptr) fake::add_file("a.lst", c.list, c.fail_after);
-        fake::memory_room = c.memory_room;
-        run_result r = run_tool(c.words);
+        run_result r = run_tool(c.words, true, c.list_size);
         EXPECT_EQ(r.status, c.status);
         EXPECT_EQ(r.out.substr(0, c.out.size()), c.out);
         EXPECT_EQ(r.err, c.err);
@@ -243,6 +240,92 @@ TEST(TarnwickMain, StandardErrorTakesTheStartUpsLineEnds) {
         run_result r = run_tool({"a.lst", "-m"}, err_crlf);
         EXPECT_EQ(r.out, "-+x\r\n") << "the response keeps CR LF";
         EXPECT_EQ(r.err, err_crlf ? "Ignored after the file list: -m\r\n" : "Ignored after the file list: -m\n");
+    }
+}
+
+// Lines go out as the list is read, so a run can fail after some did. Where
+// standard output is a plain file written at its end, it is cut back to
+// where the run began: it holds what it held before and the message (none
+// for a failed write, whose message goes to standard error). Where it is a
+// pipe, the message follows the lines written.
+TEST(TarnwickMain, AFailureAfterLinesWereWrittenLeavesAFileAsItWas) {
+    std::string list, lines;
+    for (int i = 0; i < 60; ++i) {
+        list += "module" + std::to_string(i) + ".obj\n";
+        lines += "-+module" + std::to_string(i) + ".obj &\r\n";
+    }
+    const std::string before = "old\r\n", read_failure = "Unable to read the file: a.lst\r\n";
+    struct late_case {
+        const char* what;
+        bool file;
+        size_t fail_after, out_room;
+        std::string out, err;
+    };
+    for (const late_case& c : {
+             late_case{"read fails, a file", true, 500, fake::NEVER, before + read_failure, read_failure},
+             late_case{"read fails, a pipe", false, 500, fake::NEVER, "", read_failure},
+             late_case{"write fails, a file", true, fake::NEVER, 300, before, "Unable to write the response file\r\n"},
+         }) {
+        SCOPED_TRACE(c.what);
+        fake::reset();
+        fake::add_file("a.lst", list, c.fail_after);
+        fake::out = before;
+        fake::out_room = c.out_room;
+        if (c.file) fake::out_end_place = static_cast<int64_t>(before.size());
+        run_result r = run_tool({"a.lst"});
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err.substr(r.err.size() - c.err.size()), c.err);
+        if (c.file) {
+            EXPECT_EQ(r.out, c.out);
+            EXPECT_GE(fake::out_cuts, 1u);
+        } else {
+            // Some lines, whole or cut where the read failed, then the message.
+            ASSERT_GT(r.out.size(), before.size() + SMALL_LINES + read_failure.size());
+            EXPECT_EQ(r.out.substr(0, before.size() + SMALL_LINES), before + lines.substr(0, SMALL_LINES));
+            EXPECT_EQ(r.out.substr(r.out.size() - read_failure.size()), read_failure);
+            EXPECT_EQ(fake::out_cuts, 0u);
+        }
+    }
+}
+
+// Standard output on the list itself, but not at its end: the lines would
+// overwrite names not yet read, so the run is refused before a byte is
+// written. At its end (the response appended to the list) it runs.
+TEST(TarnwickMain, StandardOutputOnTheListItself) {
+    for (int64_t place : {int64_t(-1), int64_t(4)}) {
+        SCOPED_TRACE(place);
+        fake::reset();
+        fake::add_file("a.lst", "x y\n");
+        fake::out_path = "a.lst";
+        fake::out_is_console = true;
+        fake::out_end_place = place;
+        if (place >= 0) fake::out = "x y\n";
+        run_result r = run_tool({"a.lst"});
+        EXPECT_EQ(r.status, place < 0 ? 1 : 0);
+        EXPECT_EQ(r.out, place < 0 ? "" : "x y\n-+x &\r\n-+y\r\n");
+        EXPECT_EQ(r.err, place < 0 ? "Standard output would overwrite the file: a.lst\r\n" : "");
+    }
+}
+
+// Where the list comes from a writer that has nothing more yet (a pipe whose
+// read gave less than asked), the lines so far go out before the next read,
+// though the stream's block has room for them all.
+TEST(TarnwickMain, LinesGoOutBeforeAReadThatMayWait) {
+    for (size_t size : {fake::NO_SIZE, fake::NEVER}) {
+        fake::reset();
+        fake::read_piece = 3;
+        fake::add_file("a.lst", "aa bb cc dd ee\n", fake::NEVER, size);
+        std::vector<std::string> texts = {"tarnwick", "a.lst"};
+        char* words[] = {&texts[0][0], &texts[1][0], nullptr};
+        option_index = 0;
+        static char out_block[4096], err_block[ERR_BLOCK], list_block[64 + LIST_SLACK];
+        tarnwick_buffers buffers{list_block, 64, out_block, sizeof out_block, err_block, ERR_BLOCK, true, true, false};
+        EXPECT_EQ(tarnwick_main(2, words, buffers), 0);
+        EXPECT_EQ(fake::out, "-+aa &\r\n-+bb &\r\n-+cc &\r\n-+dd &\r\n-+ee\r\n");
+        if (size == fake::NO_SIZE)
+            EXPECT_GE(fake::out_writes, 4u) << "a write at each read that gave less";
+        else
+            EXPECT_EQ(fake::out_writes, 1u) << "a file's short reads do not wait";
     }
 }
 

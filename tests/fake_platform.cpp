@@ -13,7 +13,9 @@ namespace fake {
 char out_block[SMALL_OUT_BLOCK];
 std::string out, err;
 bool out_is_console = false, out_discarded = false, err_is_out = false;
-size_t out_room = NEVER, out_writes = 0, err_writes = 0, memory_room = NEVER, read_piece = NEVER;
+size_t out_room = NEVER, out_writes = 0, err_writes = 0, read_piece = NEVER, out_cuts = 0;
+int64_t out_end_place = -1;
+std::string out_path;
 
 namespace {
 struct file {
@@ -23,33 +25,25 @@ struct file {
 struct open_file {
     const file* f;
     size_t at;
+    std::string path;
 };
 std::map<std::string, file> files;
 std::map<int16_t, open_file> handles;
 int16_t next_handle = 5;
-std::vector<void*> blocks;
-size_t memory_used = 0;
-// The platform never releases memory; the tests do, at the latest here.
-struct release_at_exit {
-    ~release_at_exit();
-} releaser;
 }  // namespace
 
 void reset() {
     files.clear();
     handles.clear();
     next_handle = 5;
-    for (void* b : blocks) std::free(b);
-    blocks.clear();
-    memory_used = 0;
     out.clear();
     err.clear();
     out_is_console = out_discarded = err_is_out = false;
-    out_room = memory_room = read_piece = NEVER;
-    out_writes = err_writes = 0;
+    out_room = read_piece = NEVER;
+    out_writes = err_writes = out_cuts = 0;
+    out_end_place = -1;
+    out_path.clear();
 }
-
-release_at_exit::~release_at_exit() { reset(); }
 
 void add_file(const std::string& path, const std::string& bytes, size_t fail_after, size_t size) {
     files[path] = file{bytes, fail_after, size};
@@ -64,7 +58,7 @@ using namespace fake;
 int16_t sys_open(const char* path) {
     auto found = files.find(path);
     if (found == files.end()) return -1;
-    handles[next_handle] = open_file{&found->second, 0};
+    handles[next_handle] = open_file{&found->second, 0, path};
     return next_handle++;
 }
 
@@ -100,32 +94,19 @@ bool sys_write(int16_t handle, const char* data, uint32_t size) {
 
 bool sys_is_console(int16_t handle) { return handle == STDOUT_HANDLE && out_is_console; }
 
-bool sys_same_file(int16_t a, int16_t b) { return a == b || err_is_out; }
-
-uint32_t sys_memory_left() {
-    if (memory_room == NEVER) return UINT32_MAX;
-    size_t left = memory_room - memory_used;
-    return left < UINT32_MAX ? static_cast<uint32_t>(left) : UINT32_MAX;
+bool sys_same_file(int16_t a, int16_t b) {
+    if (a == b) return true;
+    if (a == STDERR_HANDLE || b == STDERR_HANDLE) return err_is_out;
+    int16_t file = a == STDOUT_HANDLE ? b : a;
+    return (a == STDOUT_HANDLE || b == STDOUT_HANDLE) && handles.count(file) != 0 && !out_path.empty() &&
+           handles.at(file).path == out_path;
 }
 
-// Always moved, so that a reader that kept a pointer into the old place
-// shows; the old place is given back (and poisoned) at once.
-void* sys_memory_grow(void* block, uint32_t size, uint32_t new_size) {
-    char* moved = static_cast<char*>(sys_memory(new_size));
-    if (moved == nullptr) return nullptr;
-    __builtin_memcpy(moved, block, size);
-    for (uint32_t i = 0; i < size; ++i) static_cast<char*>(block)[i] = '\xEE';
-    memory_used -= size;
-    return moved;
-}
+int64_t sys_end_place(int16_t handle) { return handle == STDOUT_HANDLE ? out_end_place : -1; }
 
-void* sys_memory(uint32_t size) {
-    if (memory_room != NEVER && memory_used + size > memory_room) return nullptr;
-    memory_used += size;
-    // Not zeros: what the code reads before it writes shows.
-    char* block = static_cast<char*>(std::malloc(size));
-    for (size_t i = 0; i < size; ++i) block[i] = i % 2 == 0 ? '\xFF' : '\xFE';
-    blocks.push_back(block);
-    return block;
+bool sys_cut(int16_t handle, int64_t size) {
+    if (handle != STDOUT_HANDLE || out_end_place < 0 || size > static_cast<int64_t>(out.size())) return false;
+    ++out_cuts;
+    out.resize(static_cast<size_t>(size));
+    return true;
 }
-

@@ -1,5 +1,5 @@
-// An in-memory platform for unit tests: files, standard output and error,
-// and memory live in this process.
+// An in-memory platform for unit tests: files, standard output and error
+// live in this process.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -11,7 +11,7 @@ constexpr size_t NEVER = static_cast<size_t>(-1);
 // A file's size where it has none (a pipe, a device): sys_file_size says -1.
 constexpr size_t NO_SIZE = NEVER - 1;
 
-// Forgets files, output and memory; the next run starts clean.
+// Forgets files and output; the next run starts clean.
 void reset();
 // A file that reads `bytes`; reading fails once `fail_after` bytes are read.
 // Its size is that of `bytes` unless `size` gives another: more, for a file
@@ -27,12 +27,17 @@ extern bool out_discarded;  // writes succeed and keep nothing
 extern size_t out_room;  // writes beyond this many bytes fail
 extern size_t out_writes;  // write calls to standard output
 extern size_t err_writes;  // and to standard error
-extern size_t memory_room;  // sys_memory fails beyond this many bytes in all; new memory holds FF FE FF FE ...
+// Standard output as a plain file written at its end, `out` its bytes so
+// far: sys_end_place says where (-1, the default: a pipe), and sys_cut
+// cuts `out` back.
+extern int64_t out_end_place;
+extern size_t out_cuts;  // sys_cut calls
+extern std::string out_path;  // the file list that standard output is, if any
 extern size_t read_piece;  // a read returns at most this many bytes
 
 // Blocks as small as the code allows, so that names, runs and line ends
-// keep crossing block boundaries: reads of seven bytes, and output in the
-// stream's smallest block.
+// keep crossing block boundaries: a list's block of seven bytes, and output
+// in the stream's smallest block.
 constexpr uint16_t SMALL_READ_BLOCK = 7, SMALL_OUT_BLOCK = 64;
 extern char out_block[SMALL_OUT_BLOCK];
 

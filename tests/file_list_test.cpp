@@ -1,11 +1,10 @@
 // The file list reader over in-memory files whose bytes arrive in reads of
-// seven (and of three, and of one), so runs of names, line ends and
-// byte-order marks cross their edges; the names are its text split by the
-// plain rules (names_of.h), so these cases hold the reader to the text it
-// leaves, and the writer's tests hold the split.
+// seven (and of three, and of one), read into blocks as small as three
+// bytes, so runs of names, line ends and byte-order marks cross the edges of
+// reads and of blocks; the names are its pieces' text split by the plain
+// rules (reference_split.h), so these cases hold the reader to the text it
+// hands out, and the writer's tests hold the split.
 #include <gtest/gtest.h>
-
-#include <cstdio>
 
 #include <string>
 #include <vector>
@@ -13,7 +12,7 @@
 #include "../tool/file_list.h"
 #include "case_name.h"
 #include "fake_platform.h"
-#include "names_of.h"
+#include "list_pieces.h"
 #include "reference_split.h"
 
 namespace {
@@ -25,19 +24,18 @@ struct read_outcome {
     names got;
 };
 
-list_status read_small(const char* path, name_text* table, uint32_t read_size = fake::SMALL_READ_BLOCK) {
-    list_status status = read_file_list(path, table, read_size);
+read_result read_small(const char* path, uint32_t block_size = fake::SMALL_READ_BLOCK) {
+    read_result r = read_pieces(path, block_size);
     EXPECT_EQ(fake::open_handles(), 0) << "the file list was left open";
     EXPECT_EQ(fake::out + fake::err, "") << "the reader printed something";
-    return status;
+    return r;
 }
 
-read_outcome read_list(const std::string& bytes, uint32_t read_size = fake::SMALL_READ_BLOCK) {
+read_outcome read_list(const std::string& bytes, uint32_t block_size = fake::SMALL_READ_BLOCK) {
     fake::reset();
     fake::add_file("objs.lst", bytes);
-    name_text table{};
-    list_status status = read_small("objs.lst", &table, read_size);
-    return {status, status == LIST_READ ? names_of(table) : names{}};
+    read_result r = read_small("objs.lst", block_size);
+    return {r.status, r.status == LIST_END ? reference_names(r.text) : names{}};
 }
 
 struct text_case {
@@ -49,10 +47,10 @@ struct text_case {
 class TextRules : public testing::TestWithParam<text_case> {};
 
 TEST_P(TextRules, GiveTheseNames) {
-    for (uint32_t read_size : {3u, 7u, 4096u}) {
-        SCOPED_TRACE("reads of " + std::to_string(read_size));
-        read_outcome r = read_list(GetParam().bytes, read_size);
-        EXPECT_EQ(r.status, LIST_READ);
+    for (uint32_t block_size : {3u, 7u, 4096u}) {
+        SCOPED_TRACE("blocks of " + std::to_string(block_size));
+        read_outcome r = read_list(GetParam().bytes, block_size);
+        EXPECT_EQ(r.status, LIST_END);
         EXPECT_EQ(r.got, GetParam().want);
     }
 }
@@ -111,32 +109,37 @@ TEST(ByteOrderMark, TellsWhatTheFirstBytesAre) {
     }
 }
 
-// Whatever fresh memory held (the in-memory platform fills it with FF FE),
-// a list of a UTF-8 mark alone holds no names: the mark test once looked
-// past the three bytes read.
-TEST(ReadFileList, AMarkAloneIsNoUtf16WhateverMemoryHeld) {
-    for (uint32_t read_size : {1u, 3u, 7u}) {
+// Whatever the block held before (FF FE here), a list of a UTF-8 mark
+// alone holds no names: the mark test once looked past the three bytes
+// read.
+TEST(ReadFileList, AMarkAloneIsNoUtf16WhateverTheBlockHeld) {
+    for (size_t piece : {1u, 3u, 7u}) {
         fake::reset();
+        fake::read_piece = piece;
         fake::add_file("objs.lst", "\xEF\xBB\xBF");
-        name_text table{};
-        EXPECT_EQ(read_small("objs.lst", &table, read_size), LIST_READ);
-        EXPECT_EQ(table.last_name, nullptr);
+        read_result r = read_small("objs.lst", 3);
+        EXPECT_EQ(r.status, LIST_END);
+        EXPECT_EQ(r.text, "");
     }
 }
 
 TEST(ReadFileList, ByteOrderMarkReadOneByteAtATime) {
     // A pipe may hand the first bytes over one by one.
     for (const std::string& bytes : {std::string("\xEF\xBB\xBF" "a.obj b"), std::string("\xEF\xBB" "a b")}) {
-        fake::reset();
-        fake::read_piece = 1;
-        fake::add_file("objs.lst", bytes);
-        name_text table{};
-        EXPECT_EQ(read_small("objs.lst", &table), LIST_READ);
-        EXPECT_EQ(names_of(table), bytes[2] == '\xBF' ? (names{"a.obj", "b"}) : (names{"\xEF\xBB" "a", "b"}));
+        for (size_t no_size : {fake::NEVER, fake::NO_SIZE}) {
+            fake::reset();
+            fake::read_piece = 1;
+            fake::add_file("objs.lst", bytes, fake::NEVER, no_size);
+            read_result r = read_small("objs.lst");
+            EXPECT_EQ(r.status, LIST_END);
+            EXPECT_EQ(reference_names(r.text), bytes[2] == '\xBF' ? (names{"a.obj", "b"}) : (names{"\xEF\xBB" "a", "b"}));
+        }
     }
 }
 
-TEST(ReadFileList, KeepsEveryNameOfALongList) {
+// The list goes through the block a piece at a time, however long it is
+// and however long its names: a block of 7 bytes takes names of 5,000.
+TEST(ReadFileList, ALongListAndLongNamesPassThroughASmallBlock) {
     for (int total : {200, 201, 5000}) {
         std::string bytes;
         names want;
@@ -144,129 +147,64 @@ TEST(ReadFileList, KeepsEveryNameOfALongList) {
             want.push_back("m" + std::to_string(i) + ".obj");
             bytes += want.back() + "\r\n";
         }
+        want.push_back(std::string(5000, 'n'));
+        bytes += want.back() + std::string(20000, ' ');
         read_outcome r = read_list(bytes);
+        EXPECT_EQ(r.status, LIST_END);
         EXPECT_EQ(r.got, want);
     }
 }
 
-// Where the platform says how much memory is left, names of any lengths
-// fit as long as their bytes, plus one each, do: the text is squeezed where
-// it does not fit as it came.
-TEST(ReadFileList, NamesOfAnyLengthsFitTheMemoryLeft) {
-    const uint32_t held = 10000 - NAME_TEXT_SLACK;
-    for (int names_count : {1, 2, 3, 5, 40}) {
-        for (uint32_t bytes_with_zeros : {held - 1, held + 1}) {
-            SCOPED_TRACE(std::to_string(names_count) + " names in " + std::to_string(bytes_with_zeros) + " bytes");
-            names want;
-            std::string list;
-            uint32_t left = bytes_with_zeros;
-            for (int i = 0; i < names_count; ++i) {
-                uint32_t length = i + 1 < names_count ? bytes_with_zeros / names_count - 1 : left - 1;
-                want.emplace_back(length, static_cast<char>('a' + i % 26));
-                list += want.back() + "\r\n";
-                left -= length + 1;
-            }
-            fake::reset();
-            fake::memory_room = 10000;
-            fake::add_file("objs.lst", list);
-            name_text table{};
-            list_status status = read_small("objs.lst", &table, 1024);
-            if (bytes_with_zeros < held) {
-                ASSERT_EQ(status, LIST_READ);
-                EXPECT_EQ(names_of(table), want);
-            } else {
-                EXPECT_EQ(status, LIST_NO_MEMORY);
-            }
-        }
-    }
-}
-
-// Separators never take room that names need, however long their runs and
-// however many passes of squeezing they cross: names that fit alone fit
-// among any separators.
-TEST(ReadFileList, LongSeparatorRunsTakeNoRoom) {
-    const std::string names = "first.obj\r\nsecond.obj";
-    for (const std::string& separators : {std::string(20000, ' '), std::string(20000, '\0'), std::string(5000, '\r') + "\n\r\n\r\n"}) {
-        for (bool sized : {true, false}) {
-            SCOPED_TRACE(testing::PrintToString(separators.substr(0, 4)) + (sized ? ", a file" : ", a pipe"));
-            fake::reset();
-            // Room for the names, each with one byte after it, and two bytes
-            // to spare, after the region's slack.
-            fake::memory_room = NAME_TEXT_SLACK + names.size() + 2;
-            fake::add_file("objs.lst", names.substr(0, 11) + separators + names.substr(11) + separators, fake::NEVER,
-                           sized ? fake::NEVER : fake::NO_SIZE);
-            name_text table{};
-            ASSERT_EQ(read_small("objs.lst", &table, 64), LIST_READ);
-            EXPECT_EQ(names_of(table), (std::vector<std::string>{"first.obj", "second.obj"}));
-        }
+// Only a list with no size whose read gave less than it asked for may make
+// the next read wait: that is when the driver sends the lines so far.
+TEST(ReadFileList, SaysWhenTheNextReadMayWait) {
+    struct drain_case {
+        const char* what;
+        size_t size, piece;
+        bool drained;
+    };
+    for (const drain_case& c : {drain_case{"a pipe, short reads", fake::NO_SIZE, 5, true},
+                                drain_case{"a pipe, full reads", fake::NO_SIZE, fake::NEVER, false},
+                                drain_case{"a file, short reads", fake::NEVER, 5, false}}) {
+        SCOPED_TRACE(c.what);
+        fake::reset();
+        fake::read_piece = c.piece;
+        fake::add_file("objs.lst", std::string(100, 'a'), fake::NEVER, c.size);
+        std::vector<char> block(64 + LIST_SLACK);
+        file_list list;
+        ASSERT_EQ(list_open(&list, "objs.lst", block.data(), 64), LIST_TEXT);
+        text_piece piece;
+        ASSERT_EQ(list_next(&list, &piece), LIST_TEXT);
+        EXPECT_EQ(list.drained, c.drained);
+        list_close(&list);
     }
 }
 
 // A plain file whose reads end before its size says (DOS does this where a
-// cluster chain is cut short) was not read whole.
-TEST(ReadFileList, ReadsThatEndShortOfTheFilesSizeFail) {
+// cluster chain is cut short) was not read whole; one that grew after it
+// was opened (the response appended to the list itself) is read up to its
+// size at open and no further.
+TEST(ReadFileList, ReadsKeepToTheFilesSizeAtOpen) {
     struct short_case {
         const char* what;
         std::string bytes;
         size_t size;
         list_status want;
+        names got;
     };
-    for (const short_case& c : {short_case{"cut short", "a.obj b.obj", 4500, LIST_NOT_READ},
-                                short_case{"one byte short", "a.obj b.obj", 12, LIST_NOT_READ},
-                                short_case{"the whole size", "a.obj b.obj", 11, LIST_READ},
-                                short_case{"grown while read", "a.obj b.obj", 5, LIST_READ},
-                                short_case{"a size of 0, as Linux says of /proc files", "a.obj b.obj", 0, LIST_READ},
-                                short_case{"Ctrl-Z before the cut", "a.obj\x1a", 4500, LIST_READ}}) {
+    for (const short_case& c : {short_case{"cut short", "a.obj b.obj", 4500, LIST_NOT_READ, {}},
+                                short_case{"one byte short", "a.obj b.obj", 12, LIST_NOT_READ, {}},
+                                short_case{"the whole size", "a.obj b.obj", 11, LIST_END, {"a.obj", "b.obj"}},
+                                short_case{"grown while read", "a.obj b.obj", 5, LIST_END, {"a.obj"}},
+                                short_case{"grown by a name's part", "a.obj b.obj", 8, LIST_END, {"a.obj", "b."}},
+                                short_case{"a size of 0, as Linux says of /proc files", "a.obj b.obj", 0, LIST_END, {"a.obj", "b.obj"}},
+                                short_case{"Ctrl-Z before the cut", "a.obj\x1a", 4500, LIST_END, {"a.obj"}}}) {
         SCOPED_TRACE(c.what);
         fake::reset();
         fake::add_file("objs.lst", c.bytes, fake::NEVER, c.size);
-        name_text table{};
-        EXPECT_EQ(read_small("objs.lst", &table), c.want);
-    }
-}
-
-// A list with no size (a pipe) that outgrows the region it began in moves
-// to a larger one; where memory runs short it is squeezed instead.
-TEST(ReadFileList, AListWithNoSizeGrowsOrIsSqueezed) {
-    std::string bytes;
-    names want;
-    for (int i = 0; i < 250; ++i) {
-        char name[16];
-        std::snprintf(name, sizeof name, "m%09d", i);
-        want.push_back(name);
-        bytes += want.back() + (i % 2 == 0 ? "\r\n" : " \t");
-    }
-    for (size_t room : {fake::NEVER, size_t(3000)}) {
-        for (bool ctrl_z_after : {false, true}) {
-            SCOPED_TRACE(std::string(room == fake::NEVER ? "memory to grow" : "memory for the squeezed text alone") +
-                         (ctrl_z_after ? ", Ctrl-Z and two names after" : ""));
-            fake::reset();
-            fake::memory_room = room;
-            // A Ctrl-Z that comes in the read after a squeeze is found
-            // there too: the search goes on from the squeezed text's end.
-            std::string after = ctrl_z_after ? "\x1a" "late1.obj late2.obj\r\n" : "";
-            fake::add_file("objs.lst", bytes + std::string(room == fake::NEVER ? 100000 : 0, ' ') + after, fake::NEVER,
-                           fake::NO_SIZE);
-            name_text table{};
-            EXPECT_EQ(read_small("objs.lst", &table, 4096), LIST_READ);
-            EXPECT_EQ(names_of(table), want);
-        }
-    }
-}
-
-TEST(SqueezeText, KeepsTheNamesInLessRoom) {
-    struct squeeze_case {
-        std::string text, squeezed;
-    };
-    for (const squeeze_case& c : {squeeze_case{"a\r\nb\r\n", std::string("a\0b\0", 4)},
-                                  squeeze_case{"  a  \t\f\v b", std::string("\0a\0b", 4)},
-                                  squeeze_case{"a\rb\r\r c", std::string("ab\0c", 4)},
-                                  squeeze_case{std::string("a\0\0b", 4), std::string("a\0b", 3)},
-                                  squeeze_case{"", ""}, squeeze_case{"\r\r", ""}}) {
-        std::string text = c.text;
-        char* end = squeeze_text(&text[0], &text[0] + text.size());
-        EXPECT_EQ(std::string(&text[0], end), c.squeezed) << testing::PrintToString(c.text);
-        EXPECT_EQ(reference_names(std::string(&text[0], end)), reference_names(c.text));
+        read_result r = read_small("objs.lst");
+        EXPECT_EQ(r.status, c.want);
+        if (c.want == LIST_END) EXPECT_EQ(reference_names(r.text), c.got);
     }
 }
 
@@ -274,7 +212,7 @@ struct failure_case {
     const char* what;
     bool exists;
     size_t fail_after;
-    size_t memory_room;
+    uint32_t block_size;
     list_status want;
 };
 
@@ -283,36 +221,18 @@ class Failures : public testing::TestWithParam<failure_case> {};
 TEST_P(Failures, AreReportedAndTheFileIsClosed) {
     const failure_case& c = GetParam();
     fake::reset();
-    fake::memory_room = c.memory_room;
     if (c.exists) fake::add_file("my.lst", "a.obj b.obj c.obj d.obj", c.fail_after);
-    name_text table{};
-    EXPECT_EQ(read_small("my.lst", &table), c.want);
+    EXPECT_EQ(read_small("my.lst", c.block_size).status, c.want);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Failures,
-    testing::Values(failure_case{"missing", false, fake::NEVER, fake::NEVER, LIST_NOT_OPENED},
-                    failure_case{"read fails at once", true, 0, fake::NEVER, LIST_NOT_READ},
-                    failure_case{"read fails inside a name", true, 9, fake::NEVER, LIST_NOT_READ},
-                    failure_case{"no memory", true, fake::NEVER, NAME_TEXT_SLACK + 10, LIST_NO_MEMORY}),
+    testing::Values(failure_case{"missing", false, fake::NEVER, 7, LIST_NOT_OPENED},
+                    failure_case{"read fails at once", true, 0, 7, LIST_NOT_READ},
+                    failure_case{"read fails inside a name", true, 9, 7, LIST_NOT_READ},
+                    failure_case{"read fails in a later block", true, 20, 7, LIST_NOT_READ},
+                    failure_case{"no room for a mark", true, fake::NEVER, LIST_MIN_BLOCK - 1, LIST_NO_MEMORY},
+                    failure_case{"room for a mark", true, fake::NEVER, LIST_MIN_BLOCK, LIST_END}),
     case_name());
-
-// Larger regions near the 32-bit limits never wrap: a doubled size once
-// wrapped to a block too small for the name it was for. The sizes are
-// fixed numbers: twice the bytes used and two more, and never more than
-// 2^32 - 1 less the region's slack: 4,294,967,103 with the wide paths' 192
-// bytes, 4,294,967,295 with none.
-TEST(LargerRegion, NeverWrapsAndSaysWhenThereIsNone) {
-    static_assert(NAME_TEXT_SLACK == 192 || NAME_TEXT_SLACK == 0, "the sizes below are for 192 bytes of slack or none");
-    struct sizing {
-        uint32_t used, want;
-    };
-    const std::vector<sizing> wide_slack = {{0, 2}, {1000, 2002}, {2147483550u, 4294967102u}, {2147483551u, 4294967103u},
-                                            {4294901760u, 4294967103u}, {4294967102u, 4294967103u}, {4294967103u, 0},
-                                            {4294967295u, 0}};
-    const std::vector<sizing> no_slack = {{0, 2}, {1000, 2002}, {2147483646u, 4294967294u}, {2147483647u, 4294967295u},
-                                          {4294901760u, 4294967295u}, {4294967294u, 4294967295u}, {4294967295u, 0}};
-    for (const sizing& c : NAME_TEXT_SLACK == 0 ? no_slack : wide_slack) EXPECT_EQ(larger_region(c.used), c.want) << c.used;
-}
 
 }  // namespace

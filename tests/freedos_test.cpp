@@ -24,9 +24,10 @@ const std::vector<dos_case>& all_cases() {
 }
 
 // The hard disk: an MBR and one FAT16 partition (type 04) from sector 63, in
-// 16 heads of 63 sectors a cylinder; mtools reach it at this offset. Its
-// clusters of 4 sectors make about 5,000, which FAT16 needs.
-constexpr unsigned HEADS = 16, SECTORS = 63, CYLINDERS = 20, FIRST = 63, TOTAL = CYLINDERS * HEADS * SECTORS;
+// 16 heads of 63 sectors a cylinder (20 MB, room for the long lists and
+// their responses); mtools reach it at this offset. Its clusters of 4
+// sectors make about 10,000, as FAT16 needs more than 4,085.
+constexpr unsigned HEADS = 16, SECTORS = 63, CYLINDERS = 40, FIRST = 63, TOTAL = CYLINDERS * HEADS * SECTORS;
 const std::string PARTITION = "@@" + std::to_string(FIRST * 512);
 
 std::string chs(unsigned lba) {

@@ -2,9 +2,12 @@
 // with its own message and status, never a crash, a hang or a lost name.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -156,17 +159,41 @@ TEST_F(Hostile, FileSizeLimit) {
     EXPECT_EQ(r.err, "Unable to write the response file\n");
 }
 
-TEST_F(Hostile, MemoryRunningOut) {
+// The list streams through one block: an address space far smaller than
+// the list is enough.
+TEST_F(Hostile, AListLargerThanTheAddressSpaceStreams) {
 #ifdef TARNWICK_SANITIZED
     GTEST_SKIP() << "the sanitizers need more address space than the limit leaves";
 #endif
     std::string list;
-    for (int i = 0; i < 3000000; ++i) list += "module" + std::to_string(i) + ".obj\n";
+    std::vector<std::string> names;
+    for (int i = 0; i < 3000000; ++i) {
+        names.push_back("module" + std::to_string(i) + ".obj");
+        list += names.back() + "\n";
+    }
     run_options small;
-    small.memory_limit = 48L << 20;
+    small.memory_limit = 24L << 20;
     program_result r = run(list, {"objs.lst"}, small);
-    EXPECT_EQ(r.out, "Not enough memory to read the file: objs.lst\r\n");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(r.out == reference_response(names)) << r.out.size() << " bytes";
+}
+
+// A write that fails partway (a file-size limit, as a full disk) under `>>`:
+// the file is cut back to what it held before; the message goes to
+// standard error.
+TEST_F(Hostile, AFailedAppendLeavesTheFileAsItWas) {
+    std::string list;
+    for (int i = 0; i < 5000; ++i) list += "module" + std::to_string(i) + ".obj\r\n";
+    std::string out = folder + "/old.rsp";
+    write_file(out, "-+old.obj\r\n");
+    run_options appended;
+    appended.out_path = out.c_str();
+    appended.out_append = true;
+    appended.file_size_limit = 40000;
+    program_result r = run(list, {"objs.lst"}, appended);
     EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "Unable to write the response file\n");
+    EXPECT_EQ(read_file(out), "-+old.obj\r\n");
 }
 
 // What reaches a person when a run fails, as a shell redirects it: the
@@ -233,48 +260,135 @@ TEST_F(Hostile, MoreWordsThanSixteenBitsCount) {
     EXPECT_EQ(shown(r.err), shown("More than 32767 words on the command line\n" + usage_with_line_feeds()));
 }
 
-// A list read from a pipe grows its region without standing in memory
-// twice: the most held at once is the list and a few MB.
-TEST_F(Hostile, APipedListIsHeldOnce) {
-#ifdef TARNWICK_SANITIZED
-    GTEST_SKIP() << "the sanitizers' own memory would be measured too";
-#endif
-    std::string list;
-    for (int i = 0; list.size() < (size_t(40) << 20); ++i) list += "module" + std::to_string(i) + ".obj\r\n";
-    run_options piped;
-    piped.stdin_bytes = &list;
-    piped.out_path = "/dev/null";
-    program_result r = run_program(TARNWICK_PROGRAM, {"-m", "/dev/stdin"}, folder, piped);
-    EXPECT_EQ(r.status, 0);
-    long list_kb = static_cast<long>(list.size() >> 10);
-    EXPECT_LE(r.peak_kb, list_kb + list_kb / 10 + 8192) << "a list of " << list_kb << " KB";
+// The program's peak resident memory in KB as /usr/bin/time reports it
+// (the test's own fork would count the test's memory too), or -1.
+long peak_kb(const std::string& folder, const std::string& command) {
+    std::string peak = folder + "/peak.txt";
+    std::system(("cd '" + folder + "' && /usr/bin/time -f %M -o '" + peak + "' " + command + " > /dev/null 2>&1").c_str());
+    std::string figure = read_file(peak);
+    // A run ended by a signal is reported on a line of its own first.
+    size_t last = figure.find_last_of("0123456789");
+    if (last == std::string::npos) return -1;
+    size_t first = figure.find_last_not_of("0123456789", last);
+    return std::atol(figure.c_str() + (first == std::string::npos ? 0 : first + 1));
 }
 
-// A list of nothing but separators, without end, runs in a small region
-// until it is stopped.
-TEST_F(Hostile, EndlessSeparatorsRunInLittleMemory) {
+// Peak memory stays within a few MB whatever the list: 10^7 names of 16
+// bytes from a file and from a pipe, a 4 GB sparse file (zero bytes,
+// separators all) with one name at its end, and /dev/zero without end.
+TEST_F(Hostile, AnyListRunsInConstantMemory) {
 #ifdef TARNWICK_SANITIZED
     GTEST_SKIP() << "the sanitizers' own memory would be measured too";
 #endif
+    if (std::system("test -x /usr/bin/time") != 0) GTEST_SKIP() << "/usr/bin/time is not installed (Debian: time)";
+    constexpr long MOST_KB = 4096;
+    {
+        std::string list;
+        list.reserve(170000000);
+        char name[32];
+        for (int i = 0; i < 10000000; ++i) list.append(name, std::snprintf(name, sizeof name, "m%010d.obj\n", i));
+        write_file(folder + "/objs.lst", list);
+    }
+    const std::string tool = TARNWICK_PROGRAM;
+    std::string sparse = folder + "/sparse.lst";
+    write_file(sparse, "");
+    ASSERT_EQ(truncate(sparse.c_str(), off_t(4) << 30), 0);
+    ASSERT_EQ(std::system(("printf 'last.obj' >> '" + sparse + "'").c_str()), 0);
+    for (const std::string& command : {tool + " -m objs.lst", tool + " -m /dev/stdin < objs.lst",
+                                       "sh -c 'cat objs.lst | " + tool + " -m /dev/stdin'", tool + " sparse.lst",
+                                       "timeout 2 " + tool + " /dev/zero"}) {
+        long peak = peak_kb(folder, command);
+        EXPECT_GT(peak, 0) << command;
+        EXPECT_LE(peak, MOST_KB) << command;
+    }
+    program_result r = run_program(TARNWICK_PROGRAM, {"sparse.lst"}, folder);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "-+last.obj\r\n");
+}
+
+// A list of nothing but separators, without end, is read until it is
+// stopped.
+TEST_F(Hostile, EndlessSeparatorsAreReadUntilStopped) {
     run_options stopped;
     stopped.out_path = "/dev/null";
     stopped.stop_after_seconds = 2;
     program_result r = run_program(TARNWICK_PROGRAM, {"/dev/zero"}, folder, stopped);
     EXPECT_EQ(r.status, 128 + SIGTERM) << "still reading when stopped";
-    EXPECT_LE(r.peak_kb, 16384);
 }
 
-// A file too large for the memory the process may have is read as a pipe
-// is, squeezed as it comes, where its names fit.
-TEST_F(Hostile, AFileLargerThanMemoryIsSqueezed) {
-#ifdef TARNWICK_SANITIZED
-    GTEST_SKIP() << "the sanitizers need more address space than the limit leaves";
-#endif
-    run_options small;
-    small.memory_limit = 64L << 20;
-    program_result r = run("first.obj\n" + std::string(100 << 20, ' ') + "\nsecond.obj\n", {"objs.lst"}, small);
-    EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.out, "-+first.obj &\r\n-+second.obj\r\n");
+// A name that never ends streams out as it is read: a megabyte of it
+// reaches the output before the program is stopped.
+TEST_F(Hostile, ANameThatNeverEndsStreamsOut) {
+    // /dev/zero through tr: 'n' for ever.
+    std::string command = "tr '\\0' n < /dev/zero | timeout 2 " + std::string(TARNWICK_PROGRAM) +
+                          " /dev/stdin | head -c 1000000 | wc -c > count.txt";
+    ASSERT_EQ(std::system(("cd '" + folder + "' && " + command).c_str()), 0);
+    EXPECT_EQ(std::atoi(read_file(folder + "/count.txt").c_str()), 1000000);
+}
+
+// The response appended to the list itself reads the list as it was at
+// open, never its own output; standard output on the list but not at its
+// end would overwrite names not yet read, and is refused before a byte is
+// written.
+TEST_F(Hostile, TheListAsItsOwnOutput) {
+    const std::string tool = TARNWICK_PROGRAM, list = "a.obj\r\nb.obj\r\n";
+    struct own_case {
+        std::string command, after, err;
+        int status;
+    };
+    for (const own_case& c : {own_case{tool + " objs.lst >> objs.lst", list + "-+a.obj &\r\n-+b.obj\r\n", "", 0},
+                              own_case{tool + " objs.lst 1<> objs.lst", list, "Standard output would overwrite the file: objs.lst\n", 1}}) {
+        write_file(folder + "/objs.lst", list);
+        program_result r = run_program("/bin/sh", {"-c", c.command}, folder);
+        EXPECT_EQ(r.status, c.status) << c.command;
+        EXPECT_EQ(r.err, c.err) << c.command;
+        EXPECT_EQ(shown(read_file(folder + "/objs.lst")), shown(c.after)) << c.command;
+    }
+}
+
+// A list that comes through a FIFO gives its lines while its writer is
+// still writing: half a list, then the lines appear, then the rest.
+TEST_F(Hostile, LinesComeOutAsTheListArrives) {
+    std::string fifo = folder + "/objs.lst";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+    int out[2];
+    ASSERT_EQ(pipe(out), 0);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        dup2(out[1], 1);
+        close(out[0]);
+        close(out[1]);
+        execl(TARNWICK_PROGRAM, TARNWICK_PROGRAM, fifo.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(out[1]);
+    int writer = open(fifo.c_str(), O_WRONLY);
+    ASSERT_GE(writer, 0);
+    std::string half, rest;
+    std::vector<std::string> names;
+    for (int i = 0; i < 2000; ++i) {
+        names.push_back("module" + std::to_string(i) + ".obj");
+        (i < 1000 ? half : rest) += names.back() + "\r\n";
+    }
+    ASSERT_EQ(write(writer, half.data(), half.size()), static_cast<ssize_t>(half.size()));
+    // Lines appear while the writer holds the rest back (ten seconds at most).
+    pollfd ready{out[0], POLLIN, 0};
+    ASSERT_EQ(poll(&ready, 1, 10000), 1) << "no line before the list ended";
+    std::string got(4096, '\0');
+    ssize_t early = read(out[0], &got[0], got.size());
+    ASSERT_GT(early, 0);
+    got.resize(static_cast<size_t>(early));
+    EXPECT_EQ(got.substr(0, 16), "-+module0.obj &\r");
+    ASSERT_EQ(write(writer, rest.data(), rest.size()), static_cast<ssize_t>(rest.size()));
+    close(writer);
+    char buffer[4096];
+    for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;) got.append(buffer, static_cast<size_t>(n));
+    close(out[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_TRUE(got == reference_response(names)) << got.size() << " bytes";
 }
 
 // Standard output left non-blocking by another program: a full pipe is
@@ -309,7 +423,9 @@ TEST_F(Hostile, ATerminalGetsEachLineAtOnce) {
     int terminal = writes("script -qec \"" + trace + "\" /dev/null > /dev/null");
     int file = writes(trace + " > out.txt");
     if (terminal == 0 && file == 0) GTEST_SKIP() << "strace cannot trace here";
-    EXPECT_EQ(terminal, 50) << "a line at a time";
+    // Each line as soon as the next name shows it was not the last; the
+    // last one's name, then its end.
+    EXPECT_EQ(terminal, 51) << "a line at a time";
     EXPECT_EQ(file, 1) << "one block";
 }
 

@@ -44,7 +44,7 @@ program_result run_program(const std::string& program, const std::vector<std::st
     if (child == 0) {
         int in = feed[0] >= 0 ? feed[0] : open("/dev/null", O_RDONLY);
         if (feed[1] >= 0) close(feed[1]);
-        int out = open(out_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        int out = open(out_file.c_str(), O_WRONLY | O_CREAT | (options.out_append ? O_APPEND : O_TRUNC), 0644);
         int err = open(err_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (in < 0 || out < 0 || err < 0 || chdir(folder.c_str()) != 0) _exit(125);
         if (drain[1] >= 0) {

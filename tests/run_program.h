@@ -11,6 +11,7 @@ struct program_result {
 
 struct run_options {
     const char* out_path = nullptr;  // standard output goes here instead of being collected
+    bool out_append = false;  // opened to append to it (`>>`), not to replace it
     bool out_to_closed_pipe = false;  // standard output is a pipe nobody reads
     long memory_limit = 0;  // bytes of address space, 0 for no limit
     long file_size_limit = 0;  // bytes a written file may hold, 0 for no limit

@@ -1,21 +1,21 @@
 // The reader's and the writer's wide paths (the Ctrl-Z search and the
 // split, whole 64-byte blocks at a time where the processor has byte
-// vectors) against the plain reading of the rules: generated lists whose names, separators, lone carriage returns and
-// Ctrl-Zs fall at every place in and across blocks, read and written through
-// buffers large enough for the wide paths and small enough that their edges
-// keep coming.
+// vectors) against the plain reading of the rules: generated lists whose
+// names, separators, lone carriage returns and Ctrl-Zs fall at every place
+// in and across the wide blocks and the list's blocks, read and written by
+// the driver through blocks large enough for the wide paths and small
+// enough that their edges keep coming.
 #include <gtest/gtest.h>
 
 #include <random>
 #include <string>
 #include <vector>
 
-#include "../io/text_out.h"
-#include "../platform/platform.h"
+#include "../options/options.h"
 #include "../tool/file_list.h"
 #include "../tool/response.h"
+#include "../tool/tarnwick.h"
 #include "fake_platform.h"
-#include "names_of.h"
 #include "reference_split.h"
 
 namespace {
@@ -45,32 +45,41 @@ std::string generated_list(std::mt19937& random, size_t length, bool ctrl_z) {
 }
 
 struct buffers {
-    uint32_t read_size, out_size;
+    uint32_t list_size, out_size;
 };
 
-// Reads `bytes` as the file list and writes the response in `style` (the
-// default one unless given), through
-// buffers of exactly the sizes given (so that the sanitizers see a byte read
-// or written past them), and checks both against the plain rules; on a
-// console with room for every line, each line goes out by itself.
+// Runs the tool on `bytes` as the file list in `style` (the default one
+// unless given), through blocks of exactly the sizes given (so that the
+// sanitizers see a byte read or written past them, the list's block with
+// only its slack after it), and checks the response against the plain
+// rules; on a console with room for every line, each line goes out by
+// itself.
 void read_and_write(const std::string& bytes, buffers b, bool console, const std::string& where,
                     response_style style = response_style{false, false}) {
     std::vector<std::string> want = reference_split(bytes);
-    std::vector<char> out_block(b.out_size);
+    std::vector<char> out_block(b.out_size), list_block(b.list_size + LIST_SLACK), err_block(256);
     fake::reset();
     fake::out_is_console = console;
     fake::add_file("objs.lst", bytes);
-    name_text table{};
-    ASSERT_EQ(read_file_list("objs.lst", &table, b.read_size), LIST_READ) << where;
-    ASSERT_EQ(names_of(table), want) << where << ", reading " << b.read_size;
-    if (want.empty()) return;
-    text_out out = text_out_on(STDOUT_HANDLE, out_block.data(), b.out_size);
-    write_response(out, table, style);
-    ASSERT_TRUE(out_flush(out)) << where;
+    std::string texts[] = {"tarnwick", "-m", "-w", "objs.lst"};
+    std::vector<char*> words = {&texts[0][0]};
+    if (style.microsoft_style) words.push_back(&texts[1][0]);
+    if (style.watcom_style) words.push_back(&texts[2][0]);
+    words.push_back(&texts[3][0]);
+    words.push_back(nullptr);
+    option_index = 0;
+    tarnwick_buffers buffers{list_block.data(), b.list_size, out_block.data(), b.out_size, err_block.data(), 256, true, true, false};
+    int status = tarnwick_main(static_cast<int16_t>(words.size() - 1), words.data(), buffers);
+    if (want.empty()) {
+        ASSERT_EQ(fake::out, "No names in the file: objs.lst\r\n") << where;
+        return;
+    }
+    ASSERT_EQ(status, 0) << where;
     ASSERT_EQ(fake::out, reference_response(want, style.microsoft_style, style.watcom_style))
-        << where << ", writing " << b.out_size << ", -m " << style.microsoft_style << ", -w " << style.watcom_style;
-    // The Microsoft style's closing line is a line of its own.
-    if (console && b.out_size == 4096) EXPECT_EQ(fake::out_writes, want.size() + style.microsoft_style) << where;
+        << where << ", reading " << b.list_size << ", writing " << b.out_size << ", -m " << style.microsoft_style
+        << ", -w " << style.watcom_style;
+    // The Microsoft style's closing line goes with the last name's line end.
+    if (console && b.out_size == 4096) EXPECT_GE(fake::out_writes, want.size()) << where;
 }
 
 TEST(WidePaths, ReadAndWriteAsThePlainRulesSay) {

@@ -1,35 +1,19 @@
 // The response writer: splits the text of names as the file list's rules
-// say and writes each name as a line as it meets it, in one pass over the
-// text, building the lines in the stream's block.
+// say and writes each name as a line as it meets it, in one pass over each
+// piece of the text, building the lines in the stream's block.
 #include "response.h"
 
 #include "byte_chunks.h"
 #include "byte_classes.h"
+#include "file_list.h"
 #include "wide_blocks.h"
 
 namespace {
 
-// A line's fixed parts, each stored as one chunk: `prefix` is at most a
-// chunk long and `suffix` two bytes less, CR LF following it.
-struct line_parts {
-    byte_chunk prefix, suffix;
-    uint16_t prefix_size, suffix_size;  // the suffix's with its CR LF
-};
-
-line_parts parts_of(const char* prefix, const char* suffix) {
-    line_parts p{0, 0, static_cast<uint16_t>(__builtin_strlen(prefix)), static_cast<uint16_t>(__builtin_strlen(suffix))};
-    __builtin_memcpy(&p.prefix, prefix, p.prefix_size);
-    __builtin_memcpy(&p.suffix, suffix, p.suffix_size);
-    __builtin_memcpy(reinterpret_cast<char*>(&p.suffix) + p.suffix_size, "\r\n", 2);
-    p.suffix_size = static_cast<uint16_t>(p.suffix_size + 2);
-    return p;
-}
-
-// Where the lines are built: the place in the stream's window, whether a
-// name's line is open (its prefix written, its suffix not yet), and the
+// Where the lines are built: the place in the stream's window, and the
 // room tests, which compare with fixed places: past `line_room`, no room
-// for a line's fixed parts; past `byte_room`, none for a name's next byte
-// with a line's end after it.
+// for a line's end and the next prefix; past `byte_room`, none for a name's
+// next byte.
 struct lines {
     text_out& out;
     const line_parts p;
@@ -37,18 +21,19 @@ struct lines {
     char* const line_room;
     char* const byte_room;
     bool in_name;
+    bool named;
 
-    void open_line() {
+    // A name begins: the line before it (if any) was not the last, so it
+    // ends with the suffix that continues the list.
+    void start_name() {
         if (to > line_room) to = out_more_room(out, to);
+        if (named) {
+            __builtin_memcpy(to, &p.suffix, CHUNK);
+            to = out_line_end(out, to + p.suffix_size);
+        }
         __builtin_memcpy(to, &p.prefix, CHUNK);
         to += p.prefix_size;
-        in_name = true;
-    }
-    void close_line() {
-        if (to > line_room) to = out_more_room(out, to);
-        __builtin_memcpy(to, &p.suffix, CHUNK);
-        to = out_line_end(out, to + p.suffix_size);
-        in_name = false;
+        named = true;
     }
 
     // The byte-at-a-time path over [at, end): a carriage return is dropped
@@ -57,11 +42,12 @@ struct lines {
         for (; at < end; ++at) {
             byte_class kind = class_of(*at);
             if (kind == NAME_BYTE) {
-                if (!in_name) open_line();
+                if (!in_name) start_name();
+                in_name = true;
                 if (to > byte_room) to = out_more_room(out, to);
                 *to++ = static_cast<char>(*at);
-            } else if (kind == SEPARATOR && in_name) {
-                close_line();
+            } else if (kind == SEPARATOR) {
+                in_name = false;
             }
         }
     }
@@ -72,7 +58,9 @@ struct lines {
     // room for the most that one block of text can make. A name's bytes go
     // WIDE_COPY at a time, reading and writing past its end; a name that
     // goes on into the next block is copied there, once, from its start
-    // (or, a long one, a block behind). Returns where it stopped.
+    // (or, a long one, a block behind). Before the first name it only
+    // passes over blocks of separators: the first line has no line before
+    // it to end. Returns where it stopped.
     const unsigned char* wide(const unsigned char* at, const unsigned char* end) {
         // A block's lines take at most 3.5 bytes a byte of text (a name of
         // one byte and a separator make seven), the name carried in from
@@ -81,24 +69,38 @@ struct lines {
         // The console takes each line as it is made: the byte-at-a-time
         // path sends them, as fast as the console shows them.
         if (line_room - out.block < BLOCK_ROOM || out.console) return at;
-        // In locals, as every byte stored through `o` could otherwise change them.
-        const byte_chunk prefix = p.prefix, suffix = p.suffix;
-        const uint16_t prefix_size = p.prefix_size, suffix_size = p.suffix_size;
+        if (!named) return with_block_masks([&](auto masks) { return separators_only(masks, at, end); });
+        // What goes between two names' bytes, as one piece: the one's
+        // suffix and CR LF, the other's prefix (at most 6 bytes).
+        uint64_t between = 0;
+        __builtin_memcpy(&between, &p.suffix, p.suffix_size);
+        __builtin_memcpy(reinterpret_cast<char*>(&between) + p.suffix_size, &p.prefix, p.prefix_size);
+        const uint16_t between_size = static_cast<uint16_t>(p.suffix_size + p.prefix_size);
         char* const block_room = line_room - BLOCK_ROOM;
-        return with_block_masks([&](auto masks) { return wide_loop(masks, at, end, prefix, suffix, prefix_size, suffix_size, block_room); });
+        return with_block_masks([&](auto masks) { return wide_loop(masks, at, end, between, between_size, block_room); });
     }
 
     static constexpr uint16_t PREFETCH_AHEAD = 4096;
 
-    // The wide path's loop, with the block masks of `Masks`.
+    // Past the blocks that hold only separators, which write nothing.
     template <typename Masks>
-    const unsigned char* wide_loop(Masks, const unsigned char* at, const unsigned char* end, const byte_chunk prefix,
-                                   const byte_chunk suffix, const uint16_t prefix_size, const uint16_t suffix_size,
-                                   char* const block_room) {
+    static const unsigned char* separators_only(Masks, const unsigned char* at, const unsigned char* end) {
+        for (; end - at > WIDE_BLOCK; at += WIDE_BLOCK) {
+            text_masks m = Masks::of(at);
+            if (!m.usable || ~m.separators != 0) break;
+        }
+        return at;
+    }
+
+    // The wide path's loop, with the block masks of `Masks`, once a name's
+    // line is open.
+    template <typename Masks>
+    const unsigned char* wide_loop(Masks, const unsigned char* at, const unsigned char* end, const uint64_t between,
+                                   const uint16_t between_size, char* const block_room) {
         char* o = to;
         uint64_t in = in_name;
         // Where the open name's bytes not yet copied begin: in the block at
-        // hand or the one before (its line's prefix is written).
+        // hand or the one before.
         const unsigned char* pending = at;
         for (; end - at > WIDE_BLOCK; at += WIDE_BLOCK) {
             // The text comes from memory, not the cache, where it is large:
@@ -124,6 +126,7 @@ struct lines {
             // The first end (byte 2) closes the name from before with "ab";
             // then each start pairs with the next end ("cd", bytes 4 to 6);
             // the start left over (byte 7, "e") goes on into the next block.
+            // Each start ends the line before it and opens its own.
             uint64_t name_bytes = ~m.separators, after_name = name_bytes << 1 | in;
             uint64_t starts = name_bytes & ~after_name, ends = m.separators & after_name;
             // A name that goes on from the block before: its bytes from
@@ -141,8 +144,6 @@ struct lines {
                 Masks::copy(o, pending, size);
                 if (size > WIDE_BLOCK) Masks::copy(o + WIDE_BLOCK, pending + WIDE_BLOCK, size - WIDE_BLOCK);
                 o += size;
-                __builtin_memcpy(o, &suffix, CHUNK);
-                o += suffix_size;
                 ends &= ends - 1;
             }
             // Each name that ends in the block began in it; then the one
@@ -150,17 +151,15 @@ struct lines {
             for (; ends != 0; starts &= starts - 1, ends &= ends - 1) {
                 const unsigned char* from = at + Masks::lowest(starts);
                 uintptr_t size = at + Masks::lowest(ends) - from;
-                __builtin_memcpy(o, &prefix, CHUNK);
-                o += prefix_size;
+                __builtin_memcpy(o, &between, sizeof between);
+                o += between_size;
                 Masks::copy(o, from, size);
                 o += size;
-                __builtin_memcpy(o, &suffix, CHUNK);
-                o += suffix_size;
             }
             if (starts != 0) {
                 pending = at + Masks::lowest(starts);
-                __builtin_memcpy(o, &prefix, CHUNK);
-                o += prefix_size;
+                __builtin_memcpy(o, &between, sizeof between);
+                o += between_size;
             }
             in = name_bytes >> 63;
         }
@@ -178,34 +177,46 @@ struct lines {
     }
 };
 
-// Writes each name of the text [at, end) as a line: the prefix, the name,
-// the suffix, CR LF. The text lies in a region whose slack keeps the reads
-// past `end` readable.
-void write_names(text_out& out, const char* text, const char* text_end, const char* prefix, const char* suffix) {
-    out_window window = out_open_window(out);
-    lines l{out, parts_of(prefix, suffix), window.at, window.limit - 3 * CHUNK, window.limit - 2 * CHUNK, false};
-    const unsigned char* at = reinterpret_cast<const unsigned char*>(text);
-    const unsigned char* const end = reinterpret_cast<const unsigned char*>(text_end);
-    while (at < end) {
-        // The wide path takes all it can; a block it leaves goes narrow.
-        if (WIDE_BLOCKS) {
-            at = l.wide(at, end);
-            if (at == end) break;
-        }
-        const unsigned char* narrow_end = WIDE_BLOCKS && end - at > WIDE_BLOCK ? at + WIDE_BLOCK : end;
-        l.narrow(at, narrow_end);
-        at = narrow_end;
-    }
-    if (l.in_name) l.close_line();
-    out_close_window(out, l.to);
+byte_chunk chunk_of(const char* text, uint16_t& size) {
+    byte_chunk chunk = 0;
+    size = static_cast<uint16_t>(__builtin_strlen(text));
+    __builtin_memcpy(&chunk, text, size);
+    return chunk;
 }
 
 }  // namespace
 
-void write_response(text_out& out, const name_text& file_names, response_style style) {
-    // Every name but the last continues the list unless in the Watcom style;
-    // the last continues it only into the Microsoft closing line.
-    write_names(out, file_names.text, file_names.last_name, "-+", style.watcom_style ? "" : " &");
-    write_names(out, file_names.last_name, file_names.last_end, "-+", style.microsoft_style ? " &" : "");
-    if (style.microsoft_style) out_text(out, ",,\n");
+response_writer response_start(text_out& out, response_style style) {
+    response_writer w{&out, {}, style, false, false};
+    w.parts.prefix = chunk_of("-+", w.parts.prefix_size);
+    // Every name but the last continues the list unless in the Watcom style.
+    w.parts.suffix = chunk_of(style.watcom_style ? "\r\n" : " &\r\n", w.parts.suffix_size);
+    return w;
+}
+
+void response_write(response_writer& w, const char* text, const char* end) {
+    text_out& out = *w.out;
+    out_window window = out_open_window(out);
+    lines l{out, w.parts, window.at, window.limit - 3 * CHUNK, window.limit - 2 * CHUNK, w.in_name, w.named};
+    const unsigned char* at = reinterpret_cast<const unsigned char*>(text);
+    const unsigned char* const stop = reinterpret_cast<const unsigned char*>(end);
+    while (at < stop) {
+        // The wide path takes all it can; a block it leaves goes narrow.
+        if (WIDE_BLOCKS) {
+            at = l.wide(at, stop);
+            if (at == stop) break;
+        }
+        const unsigned char* narrow_end = WIDE_BLOCKS && stop - at > WIDE_BLOCK ? at + WIDE_BLOCK : stop;
+        l.narrow(at, narrow_end);
+        at = narrow_end;
+    }
+    w.in_name = l.in_name;
+    w.named = l.named;
+    out_close_window(out, l.to);
+}
+
+bool response_end(response_writer& w) {
+    // The last name continues the list only into the Microsoft closing line.
+    if (w.named) out_text(*w.out, w.style.microsoft_style ? " &\n,,\n" : "\n");
+    return w.named;
 }

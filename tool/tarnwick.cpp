@@ -24,8 +24,9 @@ const char USAGE[] =
     "    -s   Generate Symantec C++ LIB style response file\n"
     "\nBy default a Borland TLIB style response file is generated.\n";
 // What a run printed in place of the response: a text (the usage text, the
-// version), or a message about the file list, which ends "the file: <path>";
-// none (`what` null) where the response was written. Whether the run failed
+// version; empty where the message went to standard error alone), or a
+// message about the file list, which ends "the file: <path>"; none (`what`
+// null) where the response was written. Whether the run failed
 // follows from it: any message but the version is a failure. (A status
 // field of its own, or a status returned beside the message, cost the DOS
 // program 64 to 96 bytes, which it has not got.)
@@ -88,7 +89,7 @@ const char VERSION[] = "tarnwick " TARNWICK_VERSION "\n";
 // Runs the tool up to the response: writes it and returns a message with
 // no text, or returns the message to print in its place. Where the command
 // line is refused, standard error is told why first.
-message run(text_out& out, text_out& err, int16_t word_count, char* words[], const tarnwick_buffers& buffers) {
+message run(text_out& out, text_out& err, int16_t word_count, char* words[], const tarnwick_buffers& buffers, int64_t& start) {
     const message usage{USAGE, nullptr};
     response_style style{false, false};
     char* argument = nullptr;
@@ -116,17 +117,39 @@ message run(text_out& out, text_out& err, int16_t word_count, char* words[], con
     }
     const char* path = words[option_index];
     if (word_count - option_index > 1) warn_ignored(err, word_count - option_index - 1, words + option_index + 1);
-    // Whatever standard error holds goes out whole, before the response.
+    // Whatever standard error holds goes out whole, before the response
+    // (and before the place a failed run cuts a file back to, where standard
+    // error goes into the same file).
     out_flush(err);
+    start = sys_end_place(STDOUT_HANDLE);
 
-    name_text file_names;
-    list_status status = read_file_list(path, &file_names, buffers.read_size);
-    if (status == LIST_READ && file_names.last_name != nullptr) {
-        write_response(out, file_names, style);
-        return message{nullptr, nullptr};
+    // The list a piece at a time, each piece's lines written as it comes:
+    // a line needs one name of lookahead, and that the writer keeps. Where
+    // the list comes from a writer that has nothing more yet, the lines so
+    // far go out before the read that waits for it.
+    file_list list;
+    list_status status = list_open(&list, path, buffers.list_block, buffers.list_size);
+    if (status == LIST_TEXT) {
+        // Standard output on the list itself, not at its end (`1<>objs.lst`):
+        // the lines would overwrite names not yet read, and so would the
+        // message, which goes to standard error alone.
+        if (sys_same_file(list.handle, STDOUT_HANDLE) && sys_end_place(STDOUT_HANDLE) < 0) {
+            list_close(&list);
+            print_message(err, message{"Standard output would overwrite", path});
+            return message{"", nullptr};
+        }
+        response_writer writer = response_start(out, style);
+        text_piece piece;
+        // A failed write ends the reading: nothing more would reach the output.
+        while (!out.failed && (status = list_next(&list, &piece)) == LIST_TEXT) {
+            response_write(writer, piece.text, piece.end);
+            if (list.drained) out_more_room(out, out.at);
+        }
+        list_close(&list);
+        if (status == LIST_TEXT || (status == LIST_END && response_end(writer))) return message{nullptr, nullptr};
     }
     // What stands for each list_status, a list read with no names in the
-    // place of LIST_READ.
+    // place of LIST_END.
     static const char* const NOT_READ[] = {"No names in", "Unable to open", "Unable to read",
                                            "Not enough memory to read", "UTF-16 text, not plain text, in"};
     return message{NOT_READ[status], path};
@@ -139,8 +162,19 @@ int16_t tarnwick_main(int16_t word_count, char* words[], const tarnwick_buffers&
     // Standard error is written a message at a time, each in one write
     // where the block holds it, so that nothing comes between its parts.
     text_out err = text_out_on(STDERR_HANDLE, buffers.err_block, buffers.err_size, buffers.err_crlf, true);
-    message failure = run(out, err, word_count, words, buffers);
+    // Lines go out while the list is read, so a run can fail after some
+    // did. Where standard output is a plain file written at its end (`>`
+    // and `>>`), a failed run cuts it back to where the reading began: it
+    // then holds what it held before, and the message, as if no line had
+    // been written.
+    int64_t start = -1;
+    message failure = run(out, err, word_count, words, buffers, start);
     out_flush(err);
+    bool failed = failure.what != nullptr && failure.what != VERSION;
+    if (failed && start >= 0) {
+        out_drop(out);
+        sys_cut(STDOUT_HANDLE, start);
+    }
     print_message(out, failure);
     // A response that did not reach its file must not look like a success,
     // and a message that did not reach it must not be lost. A message that
@@ -148,7 +182,7 @@ int16_t tarnwick_main(int16_t word_count, char* words[], const tarnwick_buffers&
     // reach no one either: standard error gets it too, unless it is that
     // same file. A text asked for (the version) is no failure.
     bool written = out_flush(out);
-    bool failed = failure.what != nullptr && failure.what != VERSION;
+    if (!written && start >= 0) sys_cut(STDOUT_HANDLE, start);
     if (!written || (failed && !out.console && !sys_same_file(STDOUT_HANDLE, STDERR_HANDLE))) print_message(err, failure);
     if (!written) out_text(err, "Unable to write the response file\n");
     out_flush(err);

@@ -2,12 +2,15 @@
 #pragma once
 #include <stdint.h>
 
-// What the start-up sizes for its platform: the most bytes one read of the
-// file list asks for (at least 1), and the buffers of standard output and
-// standard error, which it owns (each at least TEXT_OUT_MIN_BLOCK bytes; a
-// message to standard error goes out in one write where its block holds it).
+// What the start-up sizes for its platform, and owns: the block the file
+// list is read into, a read at a time (LIST_SLACK readable bytes past its
+// size; less than LIST_MIN_BLOCK bytes and the list is refused for memory),
+// and the buffers of standard output and standard error (each at least
+// TEXT_OUT_MIN_BLOCK bytes; a message to standard error goes out in one
+// write where its block holds it).
 struct tarnwick_buffers {
-    uint32_t read_size;
+    char* list_block;
+    uint32_t list_size;
     char* out_block;
     uint32_t out_size;
     char* err_block;
