@@ -195,6 +195,34 @@ TEST(WindowsWrites, AFailedWriteIsStatusOne) {
     std::system(("rm -rf '" + folder + "'").c_str());
 }
 
+// A write that fails partway, onto a full disk under cmd's `>>` (a 64 KB
+// tmpfs, in a mount namespace of the test's own): the file is cut back to
+// what it held before. And the response appended to the list itself reads
+// the list as it was when opened, never its own lines.
+TEST(WindowsWrites, AppendedOutputKeepsTheFileWhole) {
+    const wine_run& run = run_all();
+    if (!run.skipped.empty()) GTEST_SKIP() << run.skipped;
+    std::string folder = make_temp_folder(), list;
+    for (int i = 0; i < 5000; ++i) list += "module" + std::to_string(i) + ".obj\r\n";
+    write_file(folder + "/big.lst", list);
+    write_file(folder + "/objs.lst", "a.obj\r\nb.obj\r\n");
+    mkdir((folder + "/full").c_str(), 0755);
+    write_file(folder + "/RUN.BAT", windows_path(run.exe) + " objs.lst >> objs.lst\r\nCD full\r\n" + windows_path(run.exe) +
+                                        " ..\\big.lst >> OLD.RSP\r\nECHO %ERRORLEVEL% > ..\\RC.TXT\r\n");
+    // The prefix's wineserver must run inside the namespace, where it sees
+    // the full disk: one left running outside would write the file there.
+    write_file(folder + "/run.sh", "mount -t tmpfs -o size=64k tmpfs '" + folder + "/full' || exit 99\nprintf 'old\\r\\n' > '" +
+                                       folder + "/full/OLD.RSP'\ncd '" + folder + "' && " + wine_env() + "wineserver -k; " +
+                                       wine_env() + "timeout --kill-after=10 60 wine cmd /c RUN.BAT > /dev/null 2>&1; " +
+                                       wine_env() + "wineserver -k\ncp full/OLD.RSP OLD.RSP\n");
+    int status = std::system(("unshare -rm sh '" + folder + "/run.sh' 2>/dev/null").c_str());
+    EXPECT_EQ(shown(read_file(folder + "/objs.lst")), shown("a.obj\r\nb.obj\r\n-+a.obj &\r\n-+b.obj\r\n"));
+    if (!WIFEXITED(status) || WEXITSTATUS(status) == 99) GTEST_SKIP() << "no mount namespace here for a full disk";
+    EXPECT_EQ(read_file(folder + "/RC.TXT"), "1 \r\n");
+    EXPECT_EQ(shown(read_file(folder + "/OLD.RSP")), shown("old\r\n"));
+    std::system(("rm -rf '" + folder + "'").c_str());
+}
+
 // Why the console tests cannot run here, or nothing: they need Wine and
 // `script`, which gives Wine a terminal and so a console of its own.
 std::string console_unavailable(const wine_run& run) {
