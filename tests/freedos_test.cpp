@@ -103,8 +103,17 @@ const freedos_run& run_all() {
         // 3524h: BX, then ES) as four bytes, before the cases and after them.
         write_file(disk + "/VEC.COM", std::string("\xB8\x24\x35\xCD\x21\x06\x53\x89\xE2\xB9\x04\x00\xBB\x01\x00"
                                                   "\xB4\x40\xCD\x21\xB8\x00\x4C\xCD\x21", 24));
+        // A second floppy (B:) that a file fills but for a few kilobytes, and
+        // a response appended there to a file of 11 bytes: it runs out of
+        // room partway.
+        mkdir((disk + "/FULL").c_str(), 0755);
+        write_file(disk + "/FULL/OBJS.LST", list_of(numbered_names("module", 2500)));
+        write_file(r.root + "/FILLER.BIN", std::string(350000, 'x'));
+        write_file(r.root + "/OLD.RSP", "-+old.obj\r\n");
+        const std::string full_disk = "C:\\" PROGRAM_NAME " C:\\FULL\\OBJS.LST >> B:\\OLD.RSP\r\n" +
+                                      record_status("FULL", "C:\\FULL\\RC.TXT");
         write_file(disk + "/RUN.BAT", "C:\\VEC.COM > C:\\VEC1.BIN\r\n" + write_case_batch(disk, all_cases(), PROGRAM_NAME) +
-                                          "C:\\VEC.COM > C:\\VEC2.BIN\r\n");
+                                          "C:\\VEC.COM > C:\\VEC2.BIN\r\n" + full_disk);
         // The floppy, with a start-up that sends the console to COM1 (a file
         // here), runs the cases and ends QEMU through the isa-debug-exit
         // port: QUIT.COM writes 0 to port F4h, and QEMU exits with status 1.
@@ -115,6 +124,7 @@ const freedos_run& run_all() {
         write_file(r.root + "/disk.img", disk_image());
         std::string image = "disk.img" + PARTITION;
         bool made = shell(mtools + "mcopy -o -i boot.img CONFIG.SYS AUTOEXEC.BAT QUIT.COM :: && " +
+                          "mformat -C -i full.img -f 360 :: && mcopy -i full.img OLD.RSP FILLER.BIN :: && " +
                           "mformat -i " + image + " -T " + std::to_string(TOTAL - FIRST) + " -h 16 -s 63 -H 63 -c 4 :: && " +
                           "mcopy -s -i " + image + " disk/* ::") == 0;
         EXPECT_TRUE(made) << "the disks could not be made";
@@ -123,12 +133,14 @@ const freedos_run& run_all() {
                 EXPECT_TRUE(set_first_cluster(r.root + "/disk.img", "/" + batch_folder(i) + "/objs.lst",
                                               all_cases()[i].first_cluster_entry));
         int code = shell("cd '" + r.root + "' && timeout -s KILL 120 qemu-system-i386 -display none -no-reboot " +
-                         "-drive file=boot.img,format=raw,if=floppy -drive file=disk.img,format=raw,if=ide -boot a " +
+                         "-drive file=boot.img,format=raw,if=floppy -drive file=full.img,format=raw,if=floppy,index=1 " +
+                         "-drive file=disk.img,format=raw,if=ide -boot a " +
                          "-serial file:console.txt -device isa-debug-exit,iobase=0xf4,iosize=0x04 >qemu.log 2>&1");
         EXPECT_EQ(code, 1) << (code == 137 ? "FreeDOS hung and QEMU was ended" : "QEMU failed") << "; see "
                            << r.root << "/console.txt";
         mkdir((r.root + "/back").c_str(), 0755);
         EXPECT_EQ(shell(mtools + "mcopy -s -n -i " + image + " ::/ back/"), 0);
+        EXPECT_EQ(shell(mtools + "mcopy -n -i full.img ::/OLD.RSP back/FULL/OLD.RSP"), 0);
         return r;
     }();
     return run;
@@ -165,6 +177,19 @@ TEST(FreedosConsole, TheCriticalErrorHandlerIsPutBack) {
     std::string before = read_file(run.root + "/back/VEC1.BIN"), after = read_file(run.root + "/back/VEC2.BIN");
     ASSERT_EQ(before.size(), 4u);
     EXPECT_EQ(shown(after), shown(before));
+}
+
+// A response appended to a file on a disk that runs out of room partway:
+// status 1, and the file holds what it held before, not the part of the
+// response that fitted (which DOS keeps in its buffers and writes at the
+// close: the program cuts the file back first).
+TEST(FreedosFullDisk, AFailedAppendLeavesTheFileAsItWas) {
+    const freedos_run& run = run_all();
+    if (!run.skipped.empty()) GTEST_SKIP() << run.skipped;
+    std::string status = read_file(run.root + "/back/FULL/RC.TXT");
+    ASSERT_FALSE(status.empty()) << "the appending run did not happen";
+    EXPECT_EQ(status[0], '1');
+    EXPECT_EQ(shown(read_file(run.root + "/back/FULL/OLD.RSP")), shown("-+old.obj\r\n"));
 }
 
 // The run's folder stays behind only when a case failed, to be looked at.
