@@ -39,6 +39,10 @@
 #   [ENTRY symbol]        the entry point the probe links
 #   [RESOURCE file]       a resource script (.rc.in, the version filled in)
 #   COMPILE_FLAGS, LINK_FLAGS, LIBRARIES, LINKER_SCRIPT file
+#   [OPTIONAL_FLAGS flags...] flags for compiling and linking, after the
+#                         others, each where the compiler takes it (g++ 12's
+#                         -Oz, which g++ 11 lacks): a flag that a compiler
+#                         lacks is left out for it, never the platform
 #   [FLAT_IMAGE]          the linked program stripped to a flat image
 #   [PACKAGE file PACKAGE_FILES dest=kind:from...]
 #                         a zip: kind copy, text (CR LF) or configured (CR
@@ -49,10 +53,10 @@
 macro(tarnwick_platform name)
   cmake_parse_arguments(platform "FREESTANDING;FLAT_IMAGE"
     "PROGRAM;START;BLOCKS;CORE;COMPILER;TOOLCHAIN;ENTRY;RESOURCE;LINKER_SCRIPT;PACKAGE;FILE;DEB;SIZE_LIMIT;PROGRAM_TEST;PACKAGE_TEST;PACKAGE_RUNNER"
-    "CALLS;COMPILE_FLAGS;LINK_FLAGS;LIBRARIES;PACKAGE_FILES;TAGS;EMULATOR;BLOCK_PINS;PACKAGES" ${ARGN})
+    "CALLS;COMPILE_FLAGS;LINK_FLAGS;OPTIONAL_FLAGS;LIBRARIES;PACKAGE_FILES;TAGS;EMULATOR;BLOCK_PINS;PACKAGES" ${ARGN})
   foreach(key FREESTANDING FLAT_IMAGE PROGRAM START BLOCKS CORE COMPILER TOOLCHAIN ENTRY RESOURCE LINKER_SCRIPT PACKAGE FILE DEB
               SIZE_LIMIT PROGRAM_TEST PACKAGE_TEST PACKAGE_RUNNER
-              CALLS COMPILE_FLAGS LINK_FLAGS LIBRARIES PACKAGE_FILES TAGS EMULATOR BLOCK_PINS PACKAGES)
+              CALLS COMPILE_FLAGS LINK_FLAGS OPTIONAL_FLAGS LIBRARIES PACKAGE_FILES TAGS EMULATOR BLOCK_PINS PACKAGES)
     set(TARNWICK_${name}_${key} "${platform_${key}}")
   endforeach()
   list(APPEND TARNWICK_PLATFORMS ${name})
@@ -82,6 +86,19 @@ macro(tarnwick_runner name)
   endforeach()
   list(APPEND TARNWICK_RUNNERS ${name})
 endmacro()
+
+# The platform's OPTIONAL_FLAGS that `compiler` takes, in `out`.
+function(tarnwick_optional_flags platform compiler out)
+  set(taken "")
+  foreach(flag ${TARNWICK_${platform}_OPTIONAL_FLAGS})
+    execute_process(COMMAND ${compiler} ${flag} -Werror -fsyntax-only -x c++ /dev/null
+      RESULT_VARIABLE result OUTPUT_QUIET ERROR_QUIET)
+    if(result EQUAL 0)
+      list(APPEND taken ${flag})
+    endif()
+  endforeach()
+  set(${out} "${taken}" PARENT_SCOPE)
+endfunction()
 
 # The shared code in `target` built with the block code `header` (a path
 # in the source tree), which tool/wide_blocks.h includes; `scope` PUBLIC
@@ -113,9 +130,10 @@ function(tarnwick_program platform target)
   if(NOT ${p}_CORE)
     target_compile_definitions(${target} PRIVATE ${TARNWICK_TOOL_DEFINITIONS})
   endif()
-  target_compile_options(${target} PRIVATE ${TARNWICK_CORE_FLAGS} ${${p}_COMPILE_FLAGS})
+  tarnwick_optional_flags(${platform} ${CMAKE_CXX_COMPILER} optional)
+  target_compile_options(${target} PRIVATE ${TARNWICK_CORE_FLAGS} ${${p}_COMPILE_FLAGS} ${optional})
   tarnwick_block_code(${target} PRIVATE ${${p}_BLOCKS})
-  target_link_options(${target} PRIVATE ${${p}_LINK_FLAGS})
+  target_link_options(${target} PRIVATE ${${p}_LINK_FLAGS} ${optional})
   target_link_libraries(${target} PRIVATE ${${p}_CORE} ${${p}_LIBRARIES})
   if(${p}_LINKER_SCRIPT)
     target_link_options(${target} PRIVATE -Wl,-T,${TARNWICK_SOURCE}/${${p}_LINKER_SCRIPT})
@@ -157,8 +175,9 @@ function(tarnwick_cross platform)
   set(libraries ${${p}_LIBRARIES})
   list(TRANSFORM libraries PREPEND -l)
   if(compiler)
+    tarnwick_optional_flags(${platform} ${compiler} optional)
     execute_process(
-      COMMAND ${compiler} ${${p}_COMPILE_FLAGS} ${${p}_LINK_FLAGS} ${probe} -o ${CMAKE_BINARY_DIR}/${platform}_probe.out
+      COMMAND ${compiler} ${${p}_COMPILE_FLAGS} ${${p}_LINK_FLAGS} ${optional} ${probe} -o ${CMAKE_BINARY_DIR}/${platform}_probe.out
               ${libraries}
       RESULT_VARIABLE probe_result OUTPUT_QUIET ERROR_QUIET)
   endif()

@@ -91,28 +91,49 @@ uint8_t open_file_of(int16_t handle) {
 
 bool sys_same_file(int16_t a, int16_t b) { return open_file_of(a) == open_file_of(b); }
 
-namespace {
-
-// Moves the handle's place (AX 4200h from the start, 4201h from the place,
-// 4202h from the end) by `to`; returns the new place, or -1.
-int32_t seek(int16_t handle, uint16_t how, uint32_t to) {
-    uint16_t ax = how, dx = static_cast<uint16_t>(to);
-    if (dos(ax, handle, static_cast<uint16_t>(to >> 16), dx)) return -1;
-    return static_cast<int32_t>(uint32_t(dx) << 16 | ax);
-}
-
-}  // namespace
-
+// The place (4201h), then the end (4202h), each in DX:AX; where they
+// differ, back to the place (4200h) and -1. By hand, as the compiler's
+// code for the same took twice the room. (A FAT file is less than 4 GB:
+// its place fits 32 bits.)
 int64_t sys_end_place(int16_t handle) {
     if ((device_info(handle) & DEVICE) != 0) return -1;
-    int32_t place = seek(handle, 0x4201, 0), end = seek(handle, 0x4202, 0);
-    if (place == end) return place;
-    seek(handle, 0x4200, static_cast<uint32_t>(place));
-    return -1;
+    uint32_t place;
+    uint8_t elsewhere;
+    asm volatile("    movw $0x4201, %%ax\n"
+                 "    xorw %%cx, %%cx\n"
+                 "    xorw %%dx, %%dx\n"
+                 "    int $0x21\n"
+                 "    jc 1f\n"
+                 "    pushw %%dx\n"
+                 "    pushw %%ax\n"
+                 "    movw $0x4202, %%ax\n"
+                 "    xorw %%dx, %%dx\n"
+                 "    int $0x21\n"
+                 "    popw %%si\n"
+                 "    popw %%cx\n"
+                 "    jc 1f\n"
+                 "    xorw %%si, %%ax\n"
+                 "    xorw %%cx, %%dx\n"
+                 "    orw %%dx, %%ax\n"
+                 "    jz 2f\n"
+                 "    movw %%si, %%dx\n"
+                 "    movw $0x4200, %%ax\n"
+                 "    int $0x21\n"
+                 "1:  stc\n"
+                 "2:  setc %b1\n"
+                 "    movw %%cx, %%ax\n"
+                 "    shll $16, %%eax\n"
+                 "    movw %%si, %%ax\n"
+                 : "=a"(place), "=q"(elsewhere)
+                 : "b"(handle)
+                 : "cx", "dx", "si", "cc", "memory");
+    return elsewhere ? -1 : static_cast<int64_t>(place);
 }
 
 // DOS cuts a file where a write of no bytes is made.
 bool sys_cut(int16_t handle, int64_t size) {
-    uint16_t ax = 0x4000, dx = 0;
-    return seek(handle, 0x4200, static_cast<uint32_t>(size)) >= 0 && !dos(ax, handle, 0, dx);
+    uint16_t ax = 0x4200, dx = static_cast<uint16_t>(size);
+    if (dos(ax, handle, static_cast<uint16_t>(size >> 16), dx)) return false;
+    ax = 0x4000;
+    return !dos(ax, handle, 0, dx);
 }
