@@ -1,18 +1,21 @@
 #!/usr/bin/env python3
-"""Times tarnwick -m against a floor program (bench/floor.c: it reads the
-whole list into fresh memory and writes 1.25 times its bytes, with no
-computation), on each sink a user writes to, with cat of the same list and
-awk writing the same bytes as peers; and counts tarnwick's instructions a
-name with callgrind.
+"""Times tarnwick -m against a streaming floor program (bench/stream_floor.c:
+it reads the list 1 MB at a time and writes 1.25 times each block, with no
+computation, into a 1 MB pipe where the output is one, as cat would), on
+each sink a user writes to, with the whole-read floor (bench/floor.c: the
+whole list into fresh memory first), cat of the same list and awk writing
+the same bytes as peers; and counts tarnwick's instructions a name with
+callgrind.
 
 Usage: bench/bench.py [path/to/tarnwick] [--runs N] [--awk mawk] [--sizes 4,6,7]
 
 File lists of 10^N names, "moduleNNNNNNN.obj" with CR LF line ends, are
 generated (and kept in the page cache by a first read). For each size and
-sink, tarnwick and the floor run in pairs, one after the other, N times,
-with cat after each pair (awk fewer times past 10^6 names, as it is slow);
-the table gives the medians and tarnwick / floor, and the spread of that
-ratio over the pairs (the lowest and highest pair). The sinks:
+sink, tarnwick and the streaming floor run in pairs, one after the other, N
+times, with the whole-read floor and cat after each pair (awk fewer times
+past 10^6 names, as it is slow); the table gives the medians and tarnwick /
+streaming floor, and the spread of that ratio over the pairs (the lowest and
+highest pair). The sinks:
   null  standard output on /dev/null
   file  a new file in the list's folder (truncated before each run)
   pipe  a pipe into `cat > /dev/null`
@@ -22,7 +25,7 @@ reports it, against the list's size.
 
 Then, at the largest size, the rows of other lists and input: 10^N names of
 one letter ("a" CR LF) and 10^(N-2) names of 1,000 bytes, each to /dev/null
-against the floor; and the list through a pipe, `cat objs.lst | tarnwick -m
+against the streaming floor; and the list through a pipe, `cat objs.lst | tarnwick -m
 /dev/stdin > /dev/null` against `cat objs.lst | cat > /dev/null`, with
 tarnwick's peak memory. Last, instructions a name at 10^6 names for each
 block code a build was pinned to (the programs tarnwick-<pin> that the
@@ -119,9 +122,10 @@ def main():
     per_name = None
     pinned_counts = []
     with tempfile.TemporaryDirectory(dir=os.environ.get("BENCH_DIR")) as folder:
-        floor = os.path.join(folder, "floor")
-        subprocess.run(["cc", "-O2", "-o", floor, os.path.join(os.path.dirname(os.path.abspath(__file__)), "floor.c")],
-                       check=True)
+        here = os.path.dirname(os.path.abspath(__file__))
+        floor, stream = os.path.join(folder, "floor"), os.path.join(folder, "stream_floor")
+        for program, source in ((floor, "floor.c"), (stream, "stream_floor.c")):
+            subprocess.run(["cc", "-O2", "-o", program, os.path.join(here, source)], check=True)
         awk_file = os.path.join(folder, "response.awk")
         with open(awk_file, "w") as f:
             f.write(AWK_PROGRAM)
@@ -133,6 +137,7 @@ def main():
             list_size = os.path.getsize(list_path)
             tools = {
                 "tarnwick": [tarnwick, "-m", "objs.lst"],
+                "stream": [stream, "objs.lst"],
                 "floor": [floor, "objs.lst"],
                 "cat": ["cat", "objs.lst"],
                 "awk": [args.awk, "-f", awk_file, "objs.lst"],
@@ -146,9 +151,9 @@ def main():
                 times = {name: [] for name in tools}
                 awk_runs = args.runs if count <= 10 ** 6 else 3
                 for run in range(args.runs):
-                    for name in ("tarnwick", "floor", "cat") + (("awk",) if run < awk_runs else ()):
+                    for name in ("tarnwick", "stream", "floor", "cat") + (("awk",) if run < awk_runs else ()):
                         times[name].append(timed(tools[name], sink, out_path, folder))
-                ratios = sorted(t / f for t, f in zip(times["tarnwick"], times["floor"]))
+                ratios = sorted(t / f for t, f in zip(times["tarnwick"], times["stream"]))
                 medians = {name: statistics.median(t) for name, t in times.items()}
                 rows.append((count, list_size, sink, medians, ratios))
             peak = peak_kib(tools["tarnwick"], folder)
@@ -157,22 +162,22 @@ def main():
                 per_name = instructions(tools["tarnwick"], folder, count)
                 pinned_counts = [(p, instructions([p, "-m", "objs.lst"], folder, count)) for p in pinned]
                 pinned_counts = [(p, c) for p, c in pinned_counts if c is not None]
-        other_rows = other_lists(tarnwick, floor, folder, max(int(e) for e in args.sizes.split(",")), args.runs)
+        other_rows = other_lists(tarnwick, stream, folder, max(int(e) for e in args.sizes.split(",")), args.runs)
 
-    print(f"| names | list | sink | tarnwick | floor | tarnwick / floor | pairs' range | cat | {args.awk} "
-          f"| peak memory / list |")
-    print("|---:|---:|---|---:|---:|---:|---:|---:|---:|---:|")
+    print(f"| names | list | sink | tarnwick | streaming floor | tarnwick / streaming floor | pairs' range "
+          f"| whole-read floor | cat | {args.awk} | peak memory |")
+    print("|---:|---:|---|---:|---:|---:|---:|---:|---:|---:|---:|")
     for row in rows:
         count, size, sink, m, ratios = row[:5]
         peak = row[5] if len(row) > 5 else None
-        memory = "" if peak is None else f"{peak * 1024 / size:.2f} ({peak / 1024:.1f} MiB)"
-        print(f"| {count:,} | {size / 1e6:.1f} MB | {sink} | {m['tarnwick'] * 1e3:.2f} ms | {m['floor'] * 1e3:.2f} ms "
-              f"| {m['tarnwick'] / m['floor']:.2f}x | {ratios[0]:.2f}-{ratios[-1]:.2f} | {m['cat'] * 1e3:.2f} ms "
-              f"| {m['awk'] * 1e3:.1f} ms | {memory} |")
+        memory = "" if peak is None else f"{peak:,} KB"
+        print(f"| {count:,} | {size / 1e6:.1f} MB | {sink} | {m['tarnwick'] * 1e3:.2f} ms | {m['stream'] * 1e3:.2f} ms "
+              f"| {m['tarnwick'] / m['stream']:.2f}x | {ratios[0]:.2f}-{ratios[-1]:.2f} | {m['floor'] * 1e3:.2f} ms "
+              f"| {m['cat'] * 1e3:.2f} ms | {m['awk'] * 1e3:.1f} ms | {memory} |")
     if per_name is not None:
         print(f"\ntarnwick -m at 10^6 names: {per_name:.1f} instructions a name (valgrind --tool=callgrind)")
     if other_rows:
-        print("\n| list or input | tarnwick | against | that | ratio | pairs' range | peak memory / list |")
+        print("\n| list or input | tarnwick | against | that | ratio | pairs' range | peak memory |")
         print("|---|---:|---|---:|---:|---:|---:|")
         for what, against, t, b, ratios, memory in other_rows:
             print(f"| {what} | {t * 1e3:.2f} ms | {against} | {b * 1e3:.2f} ms | {t / b:.2f}x "
@@ -190,7 +195,7 @@ def paired(a, b, sink, out_path, cwd, runs):
     return statistics.median(times_a), statistics.median(times_b), sorted(x / y for x, y in zip(times_a, times_b))
 
 
-def other_lists(tarnwick, floor, folder, exponent, runs):
+def other_lists(tarnwick, stream, folder, exponent, runs):
     """The rows of the one-letter and 1,000-byte lists and of piped input."""
     rows = []
     out_path = os.path.join(folder, "out.rsp")
@@ -202,15 +207,15 @@ def other_lists(tarnwick, floor, folder, exponent, runs):
         with open(out_path, "rb") as f:
             if f.read() != want:
                 sys.exit(f"tarnwick: wrong output for {what}")
-        t, b, ratios = paired([tarnwick, "-m", "other.lst"], [floor, "other.lst"], "null", out_path, folder, runs)
-        rows.append((what + ", to /dev/null", "floor", t, b, ratios, ""))
+        t, b, ratios = paired([tarnwick, "-m", "other.lst"], [stream, "other.lst"], "null", out_path, folder, runs)
+        rows.append((what + ", to /dev/null", "streaming floor", t, b, ratios, ""))
     # Piped input, from the list of 10^exponent names made last.
     size = os.path.getsize(os.path.join(folder, "objs.lst"))
     piped = ["sh", "-c", f"cat objs.lst | {tarnwick} -m /dev/stdin"]
     t, b, ratios = paired(piped, ["sh", "-c", "cat objs.lst | cat"], "null", out_path, folder, runs)
     # The largest process of the pipeline, which is tarnwick.
     peak = peak_kib(["sh", "-c", f"cat objs.lst | {tarnwick} -m /dev/stdin > /dev/null"], folder)
-    memory = "" if peak is None else f"{peak * 1024 / size:.2f} ({peak / 1024:.1f} MiB)"
+    memory = "" if peak is None else f"{peak:,} KB"
     rows.append((f"10^{exponent} names through a pipe: cat \\| tarnwick -m /dev/stdin", "cat \\| cat", t, b, ratios, memory))
     return rows
 

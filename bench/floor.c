@@ -16,6 +16,7 @@ int main(int argc, char** argv) {
     size_t size = (size_t)info.st_size, out = size + size / 4;
     char* text = mmap(NULL, out + 1, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (text == MAP_FAILED) return 1;
+    fcntl(1, F_SETPIPE_SZ, 1 << 20);
     madvise(text, out + 1, MADV_HUGEPAGE);
     for (size_t got = 0; got < size;) {
         ssize_t n = read(fd, text + got, size - got);

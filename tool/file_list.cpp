@@ -22,8 +22,8 @@ int16_t byte_order_mark(const unsigned char* bytes, uint32_t count) {
 
 namespace {
 
-// Where a Ctrl-Z stands in [at, end), or `end`: two wide blocks at a time
-// where the processor has them (one test for both), then one, then byte by
+// Where a Ctrl-Z stands in [at, end), or `end`: four wide blocks at a time
+// where the processor has them (one test for all), then one, then byte by
 // byte.
 char* find_ctrl_z(char* at, char* end) {
     if (WIDE_BLOCKS)
@@ -31,8 +31,10 @@ char* find_ctrl_z(char* at, char* end) {
         at = with_block_masks([at, end](auto masks) {
             using Masks = decltype(masks);
             char* p = at;
-            for (; end - p >= 2 * WIDE_BLOCK; p += 2 * WIDE_BLOCK)
-                if (Masks::ctrl_z_in(p) | Masks::ctrl_z_in(p + WIDE_BLOCK)) break;
+            for (; end - p >= 4 * WIDE_BLOCK; p += 4 * WIDE_BLOCK)
+                if (Masks::ctrl_z_in(p) | Masks::ctrl_z_in(p + WIDE_BLOCK) | Masks::ctrl_z_in(p + 2 * WIDE_BLOCK) |
+                    Masks::ctrl_z_in(p + 3 * WIDE_BLOCK))
+                    break;
             for (; end - p >= WIDE_BLOCK; p += WIDE_BLOCK)
                 if (Masks::ctrl_z_in(p)) break;
             return p;

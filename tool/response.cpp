@@ -75,12 +75,10 @@ struct lines {
         uint64_t between = 0;
         __builtin_memcpy(&between, &p.suffix, p.suffix_size);
         __builtin_memcpy(reinterpret_cast<char*>(&between) + p.suffix_size, &p.prefix, p.prefix_size);
-        const uint16_t between_size = static_cast<uint16_t>(p.suffix_size + p.prefix_size);
+        const uintptr_t between_size = uintptr_t(p.suffix_size) + p.prefix_size;
         char* const block_room = line_room - BLOCK_ROOM;
         return with_block_masks([&](auto masks) { return wide_loop(masks, at, end, between, between_size, block_room); });
     }
-
-    static constexpr uint16_t PREFETCH_AHEAD = 4096;
 
     // Past the blocks that hold only separators, which write nothing.
     template <typename Masks>
@@ -96,17 +94,13 @@ struct lines {
     // line is open.
     template <typename Masks>
     const unsigned char* wide_loop(Masks, const unsigned char* at, const unsigned char* end, const uint64_t between,
-                                   const uint16_t between_size, char* const block_room) {
+                                   const uintptr_t between_size, char* const block_room) {
         char* o = to;
         uint64_t in = in_name;
         // Where the open name's bytes not yet copied begin: in the block at
         // hand or the one before.
         const unsigned char* pending = at;
         for (; end - at > WIDE_BLOCK; at += WIDE_BLOCK) {
-            // The text comes from memory, not the cache, where it is large:
-            // asked for 4 KB ahead it is there in time (a prefetch never
-            // faults, past the text's end too).
-            __builtin_prefetch(at + PREFETCH_AHEAD);
             text_masks m = Masks::of(at);
             if (!m.usable) break;
             if (o > block_room) o = out_more_room(out, o);

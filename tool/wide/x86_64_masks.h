@@ -71,14 +71,21 @@ struct text_masks {
     uint64_t separators;
     bool usable;
 };
+// Whether each carriage return among the block's `crs` stands right before
+// a true separator: in the block (the separators' bits one byte on), or,
+// for one at the block's end, in the byte after it, which is looked at only
+// then (most blocks have none there).
+inline bool returns_split_nothing(const unsigned char* at, uint64_t separating, uint64_t crs) {
+    constexpr uint64_t LAST = uint64_t(1) << 63;
+    uint64_t unsure = crs & ~((separating & ~crs) >> 1);
+    return __builtin_expect(unsure == 0, 1) || (unsure == LAST && class_of(at[WIDE_BLOCK]) == SEPARATOR);
+}
 inline text_masks text_masks_of(const unsigned char* at) {
     using namespace wide_detail;
     bytes16 x0 = load16(at), x1 = load16(at + 16), x2 = load16(at + 32), x3 = load16(at + 48);
     uint64_t separating = bits_of(separators(x0), separators(x1), separators(x2), separators(x3));
     uint64_t crs = bits_of(returns(x0), returns(x1), returns(x2), returns(x3));
-    unsigned char after = at[WIDE_BLOCK];
-    uint64_t next_not_separator = ~(separating & ~crs) >> 1 | uint64_t(class_of(after) != SEPARATOR) << 63;
-    return text_masks{separating, (crs & next_not_separator) == 0};
+    return text_masks{separating, returns_split_nothing(at, separating, crs)};
 }
 
 // Whether any of the 64 bytes at `at` is a Ctrl-Z.
@@ -165,7 +172,14 @@ inline bool has_avx2() {
 
 struct avx2_masks {
     static constexpr const char name[] = "avx2";
-    __attribute__((target("avx2,bmi"))) static uintptr_t lowest(uint64_t x) { return lowest_set_bit(x); }
+    // TZCNT by hand: the compiler clears the result register before each
+    // of its own (a false dependency some processors have), two
+    // instructions a name here.
+    __attribute__((target("avx2,bmi"))) static uintptr_t lowest(uint64_t x) {
+        uint64_t bit;
+        asm("tzcntq %1, %0" : "=r"(bit) : "rm"(x) : "cc");
+        return bit;
+    }
     // As copy_up_to_block, a 32-byte move at a time (a memcpy of 32 bytes
     // is two 16-byte moves under the compiler's generic tuning).
     __attribute__((target("avx2,bmi"))) static void copy(char* to, const void* from, uintptr_t size) {
@@ -179,10 +193,7 @@ struct avx2_masks {
         bytes32 x0 = load32(at), x1 = load32(at + 32);
         uint64_t separating = bits_of(separators(x0), separators(x1));
         uint64_t crs = bits_of(x0 == CARRIAGE_RETURN, x1 == CARRIAGE_RETURN);
-        unsigned char after = at[WIDE_BLOCK];
-        uint64_t next_not_separator =
-            ~(separating & ~crs) >> 1 | uint64_t(class_of(after) != SEPARATOR) << 63;
-        return text_masks{separating, (crs & next_not_separator) == 0};
+        return text_masks{separating, returns_split_nothing(at, separating, crs)};
     }
     __attribute__((target("avx2,bmi"))) static bool ctrl_z_in(const char* at) {
         using namespace wide_detail;
