@@ -75,9 +75,13 @@ struct lines {
         uint64_t between = 0;
         __builtin_memcpy(&between, &p.suffix, p.suffix_size);
         __builtin_memcpy(reinterpret_cast<char*>(&between) + p.suffix_size, &p.prefix, p.prefix_size);
-        const uintptr_t between_size = uintptr_t(p.suffix_size) + p.prefix_size;
         char* const block_room = line_room - BLOCK_ROOM;
-        return with_block_masks([&](auto masks) { return wide_loop(masks, at, end, between, between_size, block_room); });
+        // Its size as a constant of the loop, so that each name's bytes go
+        // to a fixed place past it: four bytes in the Watcom style's lines,
+        // six in the others'.
+        if (p.suffix_size + p.prefix_size == 4)
+            return with_block_masks([&](auto masks) { return wide_loop<4>(masks, at, end, between, block_room); });
+        return with_block_masks([&](auto masks) { return wide_loop<6>(masks, at, end, between, block_room); });
     }
 
     // Past the blocks that hold only separators, which write nothing.
@@ -92,9 +96,9 @@ struct lines {
 
     // The wide path's loop, with the block masks of `Masks`, once a name's
     // line is open.
-    template <typename Masks>
+    template <uintptr_t between_size, typename Masks>
     const unsigned char* wide_loop(Masks, const unsigned char* at, const unsigned char* end, const uint64_t between,
-                                   const uintptr_t between_size, char* const block_room) {
+                                   char* const block_room) {
         char* o = to;
         uint64_t in = in_name;
         // Where the open name's bytes not yet copied begin: in the block at
@@ -132,6 +136,15 @@ struct lines {
                     Masks::copy(o, pending, size);
                     o += size;
                     pending = at;
+                    // A long name: the blocks after this one that hold name
+                    // bytes alone go by one quicker test each, a block behind.
+                    while (__builtin_expect(end - at > 2 * WIDE_BLOCK && Masks::names_only(at + WIDE_BLOCK), 0)) {
+                        at += WIDE_BLOCK;
+                        if (o > block_room) o = out_more_room(out, o);
+                        Masks::copy(o, pending, WIDE_BLOCK);
+                        o += WIDE_BLOCK;
+                        pending = at;
+                    }
                     continue;
                 }
                 uintptr_t size = at + Masks::lowest(ends) - pending;

@@ -42,6 +42,11 @@ struct portable_masks {
     static void copy(char* to, const void* from, uintptr_t size) { copy_up_to_block(to, from, size); }
     static uintptr_t lowest(uint64_t x) { return lowest_set_bit(x); }
     static text_masks of(const unsigned char* at) { return text_masks_of(at); }
+    static bool names_only(const unsigned char* at) {
+        for (uint16_t i = 0; i < WIDE_BLOCK; ++i)
+            if (mask_separator(at[i])) return false;
+        return true;
+    }
     static bool ctrl_z_in(const char* at) { return has_ctrl_z(at); }
 };
 template <typename Loop>

@@ -88,6 +88,14 @@ inline text_masks text_masks_of(const unsigned char* at) {
     return text_masks{separating, returns_split_nothing(at, separating, crs)};
 }
 
+// Whether the 64 bytes at `at` are name bytes alone: no separator, and no
+// carriage return (which the separators take in).
+inline bool names_only_in(const unsigned char* at) {
+    using namespace wide_detail;
+    bytes16 x0 = load16(at), x1 = load16(at + 16), x2 = load16(at + 32), x3 = load16(at + 48);
+    return __builtin_ia32_pmovmskb128(separators(x0) | separators(x1) | separators(x2) | separators(x3)) == 0;
+}
+
 // Whether any of the 64 bytes at `at` is a Ctrl-Z.
 inline bool has_ctrl_z(const char* at) {
     using namespace wide_detail;
@@ -110,6 +118,7 @@ struct sse2_masks {
         return bit;
     }
     static text_masks of(const unsigned char* at) { return text_masks_of(at); }
+    static bool names_only(const unsigned char* at) { return names_only_in(at); }
     static bool ctrl_z_in(const char* at) { return has_ctrl_z(at); }
 };
 
@@ -194,6 +203,11 @@ struct avx2_masks {
         uint64_t separating = bits_of(separators(x0), separators(x1));
         uint64_t crs = bits_of(x0 == CARRIAGE_RETURN, x1 == CARRIAGE_RETURN);
         return text_masks{separating, returns_split_nothing(at, separating, crs)};
+    }
+    __attribute__((target("avx2,bmi"))) static bool names_only(const unsigned char* at) {
+        using namespace wide_detail;
+        bytes32 x0 = load32(at), x1 = load32(at + 32);
+        return __builtin_ia32_pmovmskb256(separators(x0) | separators(x1)) == 0;
     }
     __attribute__((target("avx2,bmi"))) static bool ctrl_z_in(const char* at) {
         using namespace wide_detail;
