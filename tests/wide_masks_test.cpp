@@ -5,6 +5,7 @@
 // and Ctrl-Z at the block's edges (the masks read the byte after it too).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <random>
 #include <string>
@@ -33,8 +34,16 @@ void expect_same_masks(const std::string& block, const std::string& what) {
     ASSERT_EQ(vector::has_ctrl_z(reinterpret_cast<const char*>(bytes)),
               portable::has_ctrl_z(reinterpret_cast<const char*>(bytes)))
         << what;
+    // The long-name shortcut: never where a separator or carriage return
+    // stands, and always where every byte is 0x21 or more (a control byte
+    // among name bytes may send a block the whole way instead).
+    bool names_alone = portable::portable_masks::names_only(bytes);
+    bool all_high = std::all_of(bytes, bytes + 64, [](unsigned char c) { return c >= FIRST_NAME_ONLY; });
+    ASSERT_EQ(vector::names_only_in(bytes), all_high) << what;
+    ASSERT_TRUE(!all_high || names_alone) << what;
     // The AVX2 forms too, where this processor has them.
     if (!vector::wide_detail::has_avx2()) return;
+    ASSERT_EQ(vector::avx2_masks::names_only(bytes), all_high) << what << " (AVX2)";
     vector::text_masks wide = vector::avx2_masks::of(bytes);
     ASSERT_EQ(wide.usable, want.usable) << what << " (AVX2)";
     if (want.usable) ASSERT_EQ(wide.separators, want.separators) << what << " (AVX2)";

@@ -90,10 +90,17 @@ inline text_masks text_masks_of(const unsigned char* at) {
 
 // Whether the 64 bytes at `at` are name bytes alone: no separator, and no
 // carriage return (which the separators take in).
+// Every separator (the carriage return too) lies below 0x21: 64 bytes
+// whose least is 0x21 or more are name bytes alone. (A name byte below 0x21,
+// a control byte, makes a block fail the test: it then goes the whole way,
+// as the test is no more than a shortcut.)
 inline bool names_only_in(const unsigned char* at) {
     using namespace wide_detail;
-    bytes16 x0 = load16(at), x1 = load16(at + 16), x2 = load16(at + 32), x3 = load16(at + 48);
-    return __builtin_ia32_pmovmskb128(separators(x0) | separators(x1) | separators(x2) | separators(x3)) == 0;
+    // Unsigned minimum and maximum, whatever the vectors' element type.
+    bytes16 least = __builtin_ia32_pminub128(__builtin_ia32_pminub128(load16(at), load16(at + 16)),
+                                             __builtin_ia32_pminub128(load16(at + 32), load16(at + 48)));
+    bytes16 raised = __builtin_ia32_pmaxub128(least, bytes16{} + static_cast<char>(FIRST_NAME_ONLY));
+    return __builtin_ia32_pmovmskb128(raised == least) == 0xFFFF;
 }
 
 // Whether any of the 64 bytes at `at` is a Ctrl-Z.
@@ -204,10 +211,15 @@ struct avx2_masks {
         uint64_t crs = bits_of(x0 == CARRIAGE_RETURN, x1 == CARRIAGE_RETURN);
         return text_masks{separating, returns_split_nothing(at, separating, crs)};
     }
+    // Every separator (the carriage return too) lies below 0x21: 64 bytes
+    // whose least is 0x21 or more are name bytes alone. (A name byte below
+    // 0x21, a control byte, makes a block fail the test: it then goes the
+    // whole way, as the test is no more than a shortcut.)
     __attribute__((target("avx2,bmi"))) static bool names_only(const unsigned char* at) {
         using namespace wide_detail;
-        bytes32 x0 = load32(at), x1 = load32(at + 32);
-        return __builtin_ia32_pmovmskb256(separators(x0) | separators(x1)) == 0;
+        bytes32 least = __builtin_ia32_pminub256(load32(at), load32(at + 32));
+        bytes32 raised = __builtin_ia32_pmaxub256(least, bytes32{} + static_cast<char>(FIRST_NAME_ONLY));
+        return __builtin_ia32_pmovmskb256(raised == least) == -1;
     }
     __attribute__((target("avx2,bmi"))) static bool ctrl_z_in(const char* at) {
         using namespace wide_detail;
