@@ -8,8 +8,23 @@
 
 #include "platform.h"
 
+namespace {
+
+// Whether `path` is one of the names Linux gives standard input.
+bool names_standard_input(const char* path) {
+    static const char* const NAMES[] = {"/dev/stdin", "/dev/fd/0", "/proc/self/fd/0"};
+    for (const char* name : NAMES)
+        if (__builtin_strcmp(path, name) == 0) return true;
+    return false;
+}
+
+}  // namespace
+
 int16_t sys_open(const char* path) {
     int fd = open(path, O_RDONLY | O_CLOEXEC);
+    // Standard input on a socket (a service manager's or a CI runner's)
+    // cannot be opened again by its name (ENXIO): it is read where it is.
+    if (fd < 0 && errno == ENXIO && names_standard_input(path)) fd = fcntl(0, F_DUPFD_CLOEXEC, 3);
     if (fd < 0) return -1;
     struct stat info;
     if (fstat(fd, &info) != 0 || S_ISDIR(info.st_mode) || fd > INT16_MAX) {

@@ -23,10 +23,11 @@ HANDLE handle_of(int16_t handle) {
 }
 
 // The path as Windows' wide-character calls take it, in memory of its own.
-// A path of MAX_PATH characters or more opens only as a full path with the
-// \\?\ prefix (\\?\UNC\ for \\server\share), which also turns off the
-// translation of '/'; shorter paths go as typed, so that NUL and CON stay
-// the devices.
+// A path whose full form (the current folder's path and the typed one) is
+// MAX_PATH characters or more opens only as a full path with the prefix
+// \\?\ (\\?\UNC\ for \\server\share), which also turns off the translation
+// of '/': a short relative path in a deep folder is such a path. Others go
+// as typed, so that NUL and CON stay the devices.
 wchar_t* wide_path(const char* path) {
     HANDLE heap = GetProcessHeap();
     int length = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, path, -1, nullptr, 0);
@@ -37,11 +38,13 @@ wchar_t* wide_path(const char* path) {
     // already: a full path, which the prefix would only spoil.
     bool nt_form = wide[0] == L'\\' && (wide[1] == L'\\' || wide[1] == L'?') &&
                    (wide[2] == L'?' || wide[2] == L'.') && wide[3] == L'\\';
-    if (length < MAX_PATH || nt_form) return wide;
+    if (nt_form) return wide;
+    // The full path's length with its terminator, or 0.
+    DWORD full_length = GetFullPathNameW(wide, 0, nullptr, nullptr);
+    if (full_length <= MAX_PATH) return wide;
     // The full path goes in after room for the prefix, then moves down to it.
     constexpr DWORD ROOM = 8;
-    DWORD full_length = GetFullPathNameW(wide, 0, nullptr, nullptr);
-    wchar_t* full = full_length == 0 ? nullptr : static_cast<wchar_t*>(HeapAlloc(heap, 0, (full_length + ROOM) * sizeof(wchar_t)));
+    wchar_t* full = static_cast<wchar_t*>(HeapAlloc(heap, 0, (full_length + ROOM) * sizeof(wchar_t)));
     if (full == nullptr) return wide;
     DWORD got = GetFullPathNameW(wide, full_length, full + ROOM, nullptr);
     const wchar_t* from = full + ROOM;

@@ -346,6 +346,41 @@ TEST_F(Hostile, TheListAsItsOwnOutput) {
     }
 }
 
+// Standard input on a socket (as a service manager or a CI runner may hand
+// it over) cannot be opened again by its name: /dev/stdin is read where it
+// stands.
+TEST_F(Hostile, DevStdinOnASocket) {
+    int ends[2], out[2];
+    ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, ends), 0);
+    ASSERT_EQ(pipe(out), 0);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        dup2(ends[1], 0);
+        dup2(out[1], 1);
+        close(ends[0]);
+        close(ends[1]);
+        close(out[0]);
+        close(out[1]);
+        execl(TARNWICK_PROGRAM, TARNWICK_PROGRAM, "/dev/stdin", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(ends[1]);
+    close(out[1]);
+    const std::string list = "a.obj\r\nb.obj\r\n";
+    ASSERT_EQ(write(ends[0], list.data(), list.size()), static_cast<ssize_t>(list.size()));
+    shutdown(ends[0], SHUT_WR);
+    std::string got;
+    char buffer[4096];
+    for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;) got.append(buffer, static_cast<size_t>(n));
+    close(out[0]);
+    close(ends[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(got, "-+a.obj &\r\n-+b.obj\r\n");
+}
+
 // A list that comes through a FIFO gives its lines while its writer is
 // still writing: half a list, then the lines appear, then the rest.
 TEST_F(Hostile, LinesComeOutAsTheListArrives) {

@@ -173,6 +173,29 @@ TEST(WindowsPaths, LongerThan260CharactersOpen) {
         EXPECT_EQ(shown(r.out), shown("-+a.obj &\r\n,,\r\n"));
         EXPECT_EQ(r.status, 0);
     }
+    // A short path typed in a deep folder is long in full: it goes to
+    // CreateFileW with the prefix (Wine has no 260-character limit, so its
+    // relay trace shows which form was asked for).
+    std::string middle = folder;
+    for (int i = 0; i < 4; ++i) {
+        middle += "/" + std::string(50, static_cast<char>('a' + i));
+        mkdir(middle.c_str(), 0755);
+    }
+    mkdir((middle + "/" + std::string(50, 'e')).c_str(), 0755);
+    mkdir((middle + "/" + std::string(50, 'e') + "/" + std::string(50, 'f')).c_str(), 0755);
+    std::string relative = std::string(50, 'e') + "/" + std::string(50, 'f') + "/objs.lst";
+    write_file(middle + "/" + relative, "a.obj\n");
+    ASSERT_LT(windows_path(middle).size(), 260u);
+    ASSERT_GT(windows_path(middle + "/" + relative).size(), 260u);
+    write_file(folder + "/run.sh", "cd '" + middle + "' && " + wine_env() + "WINEDEBUG=trace+relay timeout --kill-after=10 60 wine '" +
+                                       run.exe + "' '" + relative + "' > '" + folder + "/out.txt' 2> '" + folder + "/trace.txt'\n");
+    std::system(("sh '" + folder + "/run.sh'").c_str());
+    EXPECT_EQ(shown(read_file(folder + "/out.txt")), shown("-+a.obj\r\n"));
+    std::string trace = read_file(folder + "/trace.txt");
+    size_t call = trace.find("Call KERNEL32.CreateFileW(");
+    ASSERT_NE(call, std::string::npos) << "no CreateFileW in the relay trace";
+    std::string opened = trace.substr(call, trace.find('\n', call) - call);
+    EXPECT_NE(opened.find("L\"\\\\\\\\?\\\\"), std::string::npos) << opened;
     std::system(("rm -rf '" + folder + "'").c_str());
 }
 
