@@ -35,7 +35,11 @@ file(READ ${DESCRIPTION} description)
 file(APPEND ${STAGE}/DEBIAN/control "${description}")
 # Every file dated alike, and the sums of each, as Debian's tools write them.
 execute_process(COMMAND find usr -type f -exec md5sum {} + WORKING_DIRECTORY ${STAGE} OUTPUT_FILE ${STAGE}/DEBIAN/md5sums)
-execute_process(COMMAND find ${STAGE} -exec chmod go-w {} +)
+# Fixed modes, whatever the builder's umask: folders and the program 755,
+# the other files 644.
+execute_process(COMMAND find ${STAGE} -type d -exec chmod 755 {} +)
+execute_process(COMMAND find ${STAGE} -type f -exec chmod 644 {} +)
+execute_process(COMMAND chmod 755 ${STAGE}/usr/bin/tarnwick)
 if(NOT DEFINED ENV{SOURCE_DATE_EPOCH} AND SOURCE_DATE)
   set(ENV{SOURCE_DATE_EPOCH} ${SOURCE_DATE})
 endif()

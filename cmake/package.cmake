@@ -64,6 +64,8 @@ set(CPACK_DEBIAN_PACKAGE_SECTION devel)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_GENERATOR DEB)
+configure_file(cmake/cpack_date.cmake.in ${CMAKE_BINARY_DIR}/cpack_date.cmake @ONLY)
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_BINARY_DIR}/cpack_date.cmake)
 include(CPack)
 
 # A Debian package of a cross-built program (a platform's DEB field names
@@ -84,10 +86,14 @@ function(tarnwick_deb platform)
   file(WRITE ${CMAKE_BINARY_DIR}/debian/${platform}.description "Description: ${TARNWICK_DEB_SUMMARY}\n ${body}\n")
   set(docs ${CMAKE_BINARY_DIR}/debian/copyright ${CMAKE_BINARY_DIR}/debian/changelog.gz)
   string(REPLACE ";" "|" docs "${docs}")
+  set(arguments -DPROGRAM=${${p}_FILE} -DSTRIP=${strip} -DARCH=${${p}_DEB} -DCONTROL=${control}
+                -DDESCRIPTION=${CMAKE_BINARY_DIR}/debian/${platform}.description -DMAN=${CMAKE_BINARY_DIR}/doc/tarnwick.1.gz
+                "-DDOCS=${docs}" -DDEB=${deb} -DSTAGE=${CMAKE_BINARY_DIR}/${platform}_deb -DSOURCE_DATE=${TARNWICK_SOURCE_DATE})
+  # The same words, one a line, for the reproducibility test to pack again.
+  string(REPLACE ";" "\n" lines "${arguments};-P;${PROJECT_SOURCE_DIR}/cmake/deb.cmake")
+  file(WRITE ${CMAKE_BINARY_DIR}/packages/${platform}_deb.args "${lines}\n")
   add_custom_command(OUTPUT ${deb}
-    COMMAND ${CMAKE_COMMAND} -DPROGRAM=${${p}_FILE} -DSTRIP=${strip} -DARCH=${${p}_DEB} -DCONTROL=${control}
-            -DDESCRIPTION=${CMAKE_BINARY_DIR}/debian/${platform}.description -DMAN=${CMAKE_BINARY_DIR}/doc/tarnwick.1.gz
-            "-DDOCS=${docs}" -DDEB=${deb} -DSTAGE=${CMAKE_BINARY_DIR}/${platform}_deb -DSOURCE_DATE=${TARNWICK_SOURCE_DATE}
+    COMMAND ${CMAKE_COMMAND} ${arguments}
             -P ${PROJECT_SOURCE_DIR}/cmake/deb.cmake
     DEPENDS ${platform}_program ${${p}_FILE} ${PROJECT_SOURCE_DIR}/cmake/deb.cmake gzip_tarnwick.1 gzip_changelog
     COMMENT "Packing ${deb}"

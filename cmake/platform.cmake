@@ -224,12 +224,16 @@ function(tarnwick_zip target zip program program_target)
     endif()
   endforeach()
   string(REPLACE ";" "|" entries "${ARGN}")
+  set(arguments -DSOURCE=${PROJECT_SOURCE_DIR} -DBINARY=${CMAKE_BINARY_DIR} -DPROGRAM=${program}
+                -DZIP=${zip} -DSTAGE=${CMAKE_BINARY_DIR}/${target} "-DENTRIES=${entries}"
+                -DPROJECT_VERSION=${PROJECT_VERSION} -DTARNWICK_RELEASE_DATE=${TARNWICK_RELEASE_DATE}
+                -DSOURCE_DATE=${TARNWICK_SOURCE_DATE})
+  # The same words, one a line, for the reproducibility test to pack again.
+  string(REPLACE ";" "\n" lines "${arguments};-P;${PROJECT_SOURCE_DIR}/cmake/zip.cmake")
+  file(WRITE ${CMAKE_BINARY_DIR}/packages/${target}.args "${lines}\n")
   add_custom_command(
     OUTPUT ${zip}
-    COMMAND ${CMAKE_COMMAND} -DSOURCE=${PROJECT_SOURCE_DIR} -DBINARY=${CMAKE_BINARY_DIR} -DPROGRAM=${program}
-            -DZIP=${zip} -DSTAGE=${CMAKE_BINARY_DIR}/${target} "-DENTRIES=${entries}"
-            -DPROJECT_VERSION=${PROJECT_VERSION} -DTARNWICK_RELEASE_DATE=${TARNWICK_RELEASE_DATE}
-            -DSOURCE_DATE=${TARNWICK_SOURCE_DATE}
+    COMMAND ${CMAKE_COMMAND} ${arguments}
             -P ${PROJECT_SOURCE_DIR}/cmake/zip.cmake
     DEPENDS ${depends}
     COMMENT "Packing ${zip}"
