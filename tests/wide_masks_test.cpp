@@ -12,6 +12,9 @@
 
 #include "../tool/byte_chunks.h"
 #include "../tool/byte_classes.h"
+// The system's vector header at file scope, before the namespaces below
+// take in the block code that includes it.
+#include <immintrin.h>
 
 namespace portable {
 #include "../tool/wide/portable_blocks.h"

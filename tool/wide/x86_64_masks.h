@@ -4,6 +4,7 @@
 // response writer. The block code that picks between them, or takes one,
 // includes this file (x86_64_blocks.h, sse2_blocks.h, avx2_blocks.h).
 #pragma once
+#include <immintrin.h>
 #include <stdint.h>
 
 #include "../byte_chunks.h"
@@ -95,12 +96,10 @@ inline text_masks text_masks_of(const unsigned char* at) {
 // a control byte, makes a block fail the test: it then goes the whole way,
 // as the test is no more than a shortcut.)
 inline bool names_only_in(const unsigned char* at) {
-    using namespace wide_detail;
-    // Unsigned minimum and maximum, whatever the vectors' element type.
-    bytes16 least = __builtin_ia32_pminub128(__builtin_ia32_pminub128(load16(at), load16(at + 16)),
-                                             __builtin_ia32_pminub128(load16(at + 32), load16(at + 48)));
-    bytes16 raised = __builtin_ia32_pmaxub128(least, bytes16{} + static_cast<char>(FIRST_NAME_ONLY));
-    return __builtin_ia32_pmovmskb128(raised == least) == 0xFFFF;
+    auto load = [](const unsigned char* from) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(from)); };
+    __m128i least = _mm_min_epu8(_mm_min_epu8(load(at), load(at + 16)), _mm_min_epu8(load(at + 32), load(at + 48)));
+    __m128i raised = _mm_max_epu8(least, _mm_set1_epi8(static_cast<char>(FIRST_NAME_ONLY)));
+    return _mm_movemask_epi8(_mm_cmpeq_epi8(raised, least)) == 0xFFFF;
 }
 
 // Whether any of the 64 bytes at `at` is a Ctrl-Z.
@@ -216,10 +215,10 @@ struct avx2_masks {
     // 0x21, a control byte, makes a block fail the test: it then goes the
     // whole way, as the test is no more than a shortcut.)
     __attribute__((target("avx2,bmi"))) static bool names_only(const unsigned char* at) {
-        using namespace wide_detail;
-        bytes32 least = __builtin_ia32_pminub256(load32(at), load32(at + 32));
-        bytes32 raised = __builtin_ia32_pmaxub256(least, bytes32{} + static_cast<char>(FIRST_NAME_ONLY));
-        return __builtin_ia32_pmovmskb256(raised == least) == -1;
+        __m256i least = _mm256_min_epu8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(at)),
+                                        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + 32)));
+        __m256i raised = _mm256_max_epu8(least, _mm256_set1_epi8(static_cast<char>(FIRST_NAME_ONLY)));
+        return _mm256_movemask_epi8(_mm256_cmpeq_epi8(raised, least)) == -1;
     }
     __attribute__((target("avx2,bmi"))) static bool ctrl_z_in(const char* at) {
         using namespace wide_detail;
