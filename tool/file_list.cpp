@@ -55,7 +55,8 @@ list_status list_open(file_list* list, const char* path, char* block, uint32_t s
     // Some files say 0 and have bytes, as Linux's /proc files do: there the
     // reads find the end, as a pipe's do.
     int64_t file_size = sys_file_size(handle);
-    *list = file_list{handle, block, size, file_size > 0 ? file_size : -1, false, false, false};
+    bool sized = file_size > 0;
+    *list = file_list{handle, block, size, sized ? static_cast<uint64_t>(file_size) : UINT64_MAX, sized, false, false, false};
     return LIST_TEXT;
 }
 
@@ -70,11 +71,11 @@ list_status list_next(file_list* list, text_piece* piece) {
             break;
         }
         uint32_t ask = list->size - used;
-        if (list->unread > 0 && list->unread < ask) ask = static_cast<uint32_t>(list->unread);
+        if (list->unread < ask) ask = static_cast<uint32_t>(list->unread);
         int32_t got = sys_read(list->handle, list->block + used, ask);
-        if (got < 0 || (got == 0 && list->unread > 0)) return LIST_NOT_READ;
-        if (list->unread > 0) list->unread -= got;
-        list->drained = list->unread < 0 && static_cast<uint32_t>(got) < ask;
+        if (got < 0 || (got == 0 && list->sized)) return LIST_NOT_READ;
+        list->unread -= static_cast<uint32_t>(got);
+        list->drained = !list->sized && static_cast<uint32_t>(got) < ask;
         list->ended = got == 0;
         used += static_cast<uint32_t>(got);
     } while (!list->marked && used < 3 && !list->ended);

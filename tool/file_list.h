@@ -27,8 +27,10 @@ struct file_list {
     char* block;
     uint32_t size;
     // Bytes of a plain file's size at open not yet read (reads stop there,
-    // so a list never reads output appended to it); -1 where it has none.
-    int64_t unread;
+    // so a list never reads output appended to it); where it has no size,
+    // more than any list holds.
+    uint64_t unread;
+    bool sized;   // a plain file with a size: its reads must reach it
     bool marked;  // the start was looked at for a byte-order mark
     bool ended;
     // The last read of a list with no size gave less than it asked for: the
