@@ -53,7 +53,10 @@ if command -v dpkg-deb >/dev/null && [ -f "$binary/CPackConfig.cmake" ]; then
 fi
 
 # A date set by the builder is taken.
-zip_args=$(ls "$binary"/packages/*_package.args 2>/dev/null | head -n 1)
+zip_args=
+for args in "$binary"/packages/*_package.args; do
+    [ -e "$args" ] && zip_args=$args && break
+done
 if [ -n "$zip_args" ]; then
     built=$(sed -n 's/^-DZIP=//p' "$zip_args")
     pack_again "$zip_args" "$work/dated.zip" SOURCE_DATE_EPOCH=1000000000
