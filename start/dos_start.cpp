@@ -21,7 +21,8 @@ extern "C" char __stack_room[], __room_needed[];
 // instructions or fault on. FLAGS bits 12-15 tell them apart: an 8086 or
 // 80186 always reads them as 1s, an 80286 in real mode always as 0s, a 386
 // keeps what was written. Before a 386 the program says so and ends with
-// ERRORLEVEL 1 through calls that an 8086 can make (int 21h, 09h and 4Ch).
+// ERRORLEVEL 1 through calls and instructions that an 8086 can make (int
+// 21h, 40h and 4Ch).
 //
 // Then the stack goes where the program's memory really ends. The word at
 // PSP offset 2 is the segment just past the memory DOS gave the program;
@@ -56,15 +57,31 @@ asm(".section .text.com_entry,\"ax\"\n"
     "    jnz .Lcpu_ok\n"                // 80286: the bits stay clear
     ".Lold_cpu:\n"
     "    movw $.Lold_cpu_text, %dx\n"
+    "    movw $.Lold_cpu_end - .Lold_cpu_text, %cx\n"
+    // The text at DX, CX bytes, goes where every message goes: to standard
+    // output (int 21h, 40h), and to standard error where that is another
+    // file (the PSP's job file table, at its far address in offset 34h,
+    // names each handle's open file), so that it reaches the screen when
+    // standard output is redirected. DOS keeps CX and DX.
     ".Lsay_and_end:\n"
-    "    movb $0x09, %ah\n"
+    "    movw $1, %bx\n"
+    "    movb $0x40, %ah\n"
     "    int $0x21\n"
-    "    movw $0x4C01, %ax\n"
+    "    lesw (0x34), %di\n"
+    "    movb %es:1(%di), %al\n"
+    "    cmpb %es:2(%di), %al\n"
+    "    je 1f\n"
+    "    incw %bx\n"
+    "    movb $0x40, %ah\n"
+    "    int $0x21\n"
+    "1:  movw $0x4C01, %ax\n"
     "    int $0x21\n"
     ".Lold_cpu_text:\n"
-    "    .ascii \"TARNWICK needs an 80386 or later processor.\\r\\n$\"\n"
+    "    .ascii \"TARNWICK needs an 80386 or later processor.\\r\\n\"\n"
+    ".Lold_cpu_end:\n"
     ".Lno_room_text:\n"
-    "    .ascii \"Not enough memory to run TARNWICK.\\r\\n$\"\n"
+    "    .ascii \"Not enough memory to run TARNWICK.\\r\\n\"\n"
+    ".Lno_room_end:\n"
     // DOS's critical-error handler (int 24h) for this run: Fail (AL = 3), so
     // that a disk error comes back to the program as a failed call rather
     // than as "Abort, Retry, Ignore, Fail?", which waits for a key, and whose
@@ -92,6 +109,7 @@ asm(".section .text.com_entry,\"ax\"\n"
     "    cmpl $__room_needed, %esp\n"
     "    jae .Lroom\n"
     "    movw $.Lno_room_text, %dx\n"
+    "    movw $.Lno_room_end - .Lno_room_text, %cx\n"
     "    jmp .Lsay_and_end\n"
     ".Lroom:\n"
     "    cld\n"

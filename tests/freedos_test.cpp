@@ -98,7 +98,14 @@ const freedos_run& run_all() {
         mkdir(disk.c_str(), 0755);
         // The package test points this at the program it unpacked.
         const char* program = std::getenv("TARNWICK_PROGRAM");
-        write_file(disk + "/" PROGRAM_NAME, read_file(program != nullptr ? program : TARNWICK_PROGRAM));
+        std::string program_image = read_file(program != nullptr ? program : TARNWICK_PROGRAM);
+        write_file(disk + "/" PROGRAM_NAME, program_image);
+        // The program with its processor test made to fail (the jump taken
+        // on an 8086's flags, `cmp ax, 0F000h; je`, made a plain jump), as
+        // an older processor would make it.
+        size_t test = program_image.find(std::string("\x3D\x00\xF0\x74", 4));
+        if (test != std::string::npos) program_image[test + 3] = '\xEB';
+        write_file(disk + "/OLDCPU.COM", program_image);
         // VEC.COM writes DOS's critical-error vector (int 24h, from int 21h
         // 3524h: BX, then ES) as four bytes, before the cases and after them.
         write_file(disk + "/VEC.COM", std::string("\xB8\x24\x35\xCD\x21\x06\x53\x89\xE2\xB9\x04\x00\xBB\x01\x00"
@@ -111,7 +118,9 @@ const freedos_run& run_all() {
         write_file(r.root + "/FILLER.BIN", std::string(350000, 'x'));
         write_file(r.root + "/OLD.RSP", "-+old.obj\r\n");
         const std::string full_disk = "C:\\" PROGRAM_NAME " C:\\FULL\\OBJS.LST >> B:\\OLD.RSP\r\n" +
-                                      record_status("FULL", "C:\\FULL\\RC.TXT");
+                                      record_status("FULL", "C:\\FULL\\RC.TXT") +
+                                      "C:\\OLDCPU.COM C:\\FULL\\OBJS.LST > C:\\FULL\\OLDCPU.TXT\r\n" +
+                                      record_status("OLD", "C:\\FULL\\OLDRC.TXT");
         write_file(disk + "/RUN.BAT", "C:\\VEC.COM > C:\\VEC1.BIN\r\n" + write_case_batch(disk, all_cases(), PROGRAM_NAME) +
                                           "C:\\VEC.COM > C:\\VEC2.BIN\r\n" + full_disk);
         // The floppy, with a start-up that sends the console to COM1 (a file
@@ -166,6 +175,21 @@ TEST(FreedosConsole, FailuresReachTheConsole) {
     for (const char* line : {"Unable to open the file: nosuch.lst\r\n", "Unknown option -x in -mx\r\nUsage: tarnwick",
                              "No names in the file: PRN\r\n", "Unable to read the file: objs.lst\r\n"})
         EXPECT_NE(console.find(line), std::string::npos) << line;
+}
+
+// The start-up's own messages, written before the program proper runs, go
+// where the others go: to standard output, a file here, and to the console
+// (standard error) as well, so that the person sees them. The processor
+// test made to fail gives one.
+TEST(FreedosConsole, TheStartUpsMessagesReachTheConsole) {
+    const freedos_run& run = run_all();
+    if (!run.skipped.empty()) GTEST_SKIP() << run.skipped;
+    const std::string old_cpu = "TARNWICK needs an 80386 or later processor.\r\n";
+    EXPECT_EQ(shown(read_file(run.root + "/back/FULL/OLDCPU.TXT")), shown(old_cpu));
+    std::string status = read_file(run.root + "/back/FULL/OLDRC.TXT");
+    ASSERT_FALSE(status.empty()) << "the run with a failed processor test did not happen";
+    EXPECT_EQ(status[0], '1');
+    EXPECT_NE(read_file(run.root + "/console.txt").find(old_cpu), std::string::npos);
 }
 
 // The program answers DOS's critical errors itself while it runs (a bad
