@@ -69,6 +69,13 @@ int64_t sys_file_size(int16_t handle) {
     return failed ? -1 : size;
 }
 
+// Commit (68h, DOS 3.3 and later; before, error 1: nothing to commit). On
+// a device DOS commits nothing and says it did.
+bool sys_commit(int16_t handle) {
+    uint16_t ax = 0x6800, dx = 0;
+    return !dos(ax, handle, 0, dx) || ax == 1;
+}
+
 bool sys_is_console(int16_t handle) { return (device_info(handle) & (DEVICE | CONSOLE)) > DEVICE; }
 
 // A handle is an index into the PSP's job file table (its far address at

@@ -71,6 +71,8 @@ bool sys_write(int16_t handle, const char* data, uint32_t size) {
     return true;
 }
 
+bool sys_commit(int16_t) { return true; }
+
 bool sys_is_console(int16_t handle) { return isatty(handle) != 0; }
 
 bool sys_same_file(int16_t a, int16_t b) {

@@ -20,6 +20,11 @@ int64_t sys_file_size(int16_t handle);
 // Writes all `size` bytes; false on a failed or short write (a full disk, a
 // closed pipe).
 bool sys_write(int16_t handle, const char* data, uint32_t size);
+// Hands what the system still holds for `handle` to its disk (DOS keeps
+// writes in its buffers past a program's end, where a disk error would meet
+// no handler of the program's); false where that failed. Where writes reach
+// the system at once (Linux, Windows), there is nothing to do.
+bool sys_commit(int16_t handle);
 // True when the handle is the console (a terminal), which a user reads
 // line by line; false for files, pipes and other devices.
 bool sys_is_console(int16_t handle);

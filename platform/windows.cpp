@@ -212,6 +212,8 @@ int64_t sys_file_size(int16_t handle) {
     return GetFileType(file) == FILE_TYPE_DISK && GetFileSizeEx(file, &size) ? size.QuadPart : -1;
 }
 
+bool sys_commit(int16_t) { return true; }
+
 // GetFileType says FILE_TYPE_CHAR for NUL, COM and LPT too; only a console
 // has a console mode.
 bool sys_is_console(int16_t handle) { return is_console(handle, handle_of(handle)); }

@@ -175,12 +175,15 @@ TEST(TarnwickMain, MessagesAndStatuses) {
 }
 
 TEST(TarnwickMain, AFailedWriteEndsWithStatusOneAndAMessage) {
-    for (size_t room : {0, 5, 100}) {
+    // No room at all, a little, more; and room for all, with a commit that
+    // fails (DOS's buffers written out onto a write-protected disk).
+    for (size_t room : {size_t(0), size_t(5), size_t(100), fake::NEVER}) {
         fake::reset();
         std::string list;
         for (int i = 0; i < 50; ++i) list += "module" + std::to_string(i) + ".obj\n";
         fake::add_file("a.lst", list);
         fake::out_room = room;
+        fake::out_commit_fails = room == fake::NEVER;
         run_result r = run_tool({"a.lst"});
         EXPECT_EQ(r.status, 1) << room;
         EXPECT_EQ(r.err, "Unable to write the response file\r\n") << room;

@@ -12,7 +12,7 @@ namespace fake {
 
 char out_block[SMALL_OUT_BLOCK];
 std::string out, err;
-bool out_is_console = false, out_discarded = false, err_is_out = false;
+bool out_is_console = false, out_discarded = false, err_is_out = false, out_commit_fails = false;
 size_t out_room = NEVER, out_writes = 0, err_writes = 0, read_piece = NEVER, out_cuts = 0;
 int64_t out_end_place = -1;
 std::string out_path;
@@ -38,7 +38,7 @@ void reset() {
     next_handle = 5;
     out.clear();
     err.clear();
-    out_is_console = out_discarded = err_is_out = false;
+    out_is_console = out_discarded = err_is_out = out_commit_fails = false;
     out_room = read_piece = NEVER;
     out_writes = err_writes = out_cuts = 0;
     out_end_place = -1;
@@ -91,6 +91,8 @@ bool sys_write(int16_t handle, const char* data, uint32_t size) {
     out.append(data, fits);
     return fits == size;
 }
+
+bool sys_commit(int16_t handle) { return handle != STDOUT_HANDLE || !out_commit_fails; }
 
 bool sys_is_console(int16_t handle) { return handle == STDOUT_HANDLE && out_is_console; }
 

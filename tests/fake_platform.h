@@ -24,6 +24,7 @@ extern std::string out, err;  // what reached standard output and error
 extern bool out_is_console;
 extern bool err_is_out;  // standard error goes where standard output goes
 extern bool out_discarded;  // writes succeed and keep nothing
+extern bool out_commit_fails;  // sys_commit of standard output fails (a write-protected disk)
 extern size_t out_room;  // writes beyond this many bytes fail
 extern size_t out_writes;  // write calls to standard output
 extern size_t err_writes;  // and to standard error

@@ -110,15 +110,21 @@ const freedos_run& run_all() {
         // 3524h: BX, then ES) as four bytes, before the cases and after them.
         write_file(disk + "/VEC.COM", std::string("\xB8\x24\x35\xCD\x21\x06\x53\x89\xE2\xB9\x04\x00\xBB\x01\x00"
                                                   "\xB4\x40\xCD\x21\xB8\x00\x4C\xCD\x21", 24));
-        // A second floppy (B:) that a file fills but for a few kilobytes, and
+        // The boot floppy (A:) filled by a file but for a few kilobytes, and
         // a response appended there to a file of 11 bytes: it runs out of
-        // room partway.
+        // room partway. And a second floppy (B:), write-protected, with a
+        // response of 200 names appended to a file there: DOS keeps the
+        // writes in its buffers, and only the program's commit before its
+        // end meets the error while its own handler answers it (the shell,
+        // started with /F, fails its own at its close of the file).
         mkdir((disk + "/FULL").c_str(), 0755);
         write_file(disk + "/FULL/OBJS.LST", list_of(numbered_names("module", 2500)));
-        write_file(r.root + "/FILLER.BIN", std::string(350000, 'x'));
         write_file(r.root + "/OLD.RSP", "-+old.obj\r\n");
-        const std::string full_disk = "C:\\" PROGRAM_NAME " C:\\FULL\\OBJS.LST >> B:\\OLD.RSP\r\n" +
+        write_file(disk + "/FULL/RO.LST", list_of(numbered_names("module", 200)));
+        const std::string full_disk = "C:\\" PROGRAM_NAME " C:\\FULL\\OBJS.LST >> A:\\OLD.RSP\r\n" +
                                       record_status("FULL", "C:\\FULL\\RC.TXT") +
+                                      "C:\\" PROGRAM_NAME " C:\\FULL\\RO.LST >> B:\\OLD.RSP\r\n" +
+                                      record_status("RO", "C:\\FULL\\RORC.TXT") +
                                       "C:\\OLDCPU.COM C:\\FULL\\OBJS.LST > C:\\FULL\\OLDCPU.TXT\r\n" +
                                       record_status("OLD", "C:\\FULL\\OLDRC.TXT");
         write_file(disk + "/RUN.BAT", "C:\\VEC.COM > C:\\VEC1.BIN\r\n" + write_case_batch(disk, all_cases(), PROGRAM_NAME) +
@@ -127,13 +133,15 @@ const freedos_run& run_all() {
         // here), runs the cases and ends QEMU through the isa-debug-exit
         // port: QUIT.COM writes 0 to port F4h, and QEMU exits with status 1.
         write_file(r.root + "/boot.img", read_file(floppy));
-        write_file(r.root + "/CONFIG.SYS", "SWITCHES=/N\r\nFILES=30\r\nBUFFERS=20\r\nLASTDRIVE=Z\r\nSHELL=A:\\COMMAND.COM A:\\ /E:2048 /P\r\n");
+        write_file(r.root + "/CONFIG.SYS", "SWITCHES=/N\r\nFILES=30\r\nBUFFERS=20\r\nLASTDRIVE=Z\r\nSHELL=A:\\COMMAND.COM A:\\ /E:2048 /P /F\r\n");
         write_file(r.root + "/AUTOEXEC.BAT", "@ECHO OFF\r\nCTTY COM1\r\nC:\r\nCALL C:\\RUN.BAT\r\nA:\\QUIT.COM\r\n");
         write_file(r.root + "/QUIT.COM", std::string("\xBA\xF4\x00\xB0\x00\xEE\xCD\x20", 8));
         write_file(r.root + "/disk.img", disk_image());
         std::string image = "disk.img" + PARTITION;
-        bool made = shell(mtools + "mcopy -o -i boot.img CONFIG.SYS AUTOEXEC.BAT QUIT.COM :: && " +
-                          "mformat -C -i full.img -f 360 :: && mcopy -i full.img OLD.RSP FILLER.BIN :: && " +
+        bool made = shell(mtools + "mcopy -o -i boot.img CONFIG.SYS AUTOEXEC.BAT QUIT.COM OLD.RSP :: && " +
+                          "mformat -C -i ro.img -f 360 :: && mcopy -i ro.img OLD.RSP :: && " +
+                          "free=$(mdir -i boot.img :: | sed -n 's/^ *\\([0-9 ]*\\) bytes free.*/\\1/p' | tr -d ' ') && " +
+                          "head -c $((free - 6144)) /dev/zero > FILLER.BIN && mcopy -i boot.img FILLER.BIN :: && " +
                           "mformat -i " + image + " -T " + std::to_string(TOTAL - FIRST) + " -h 16 -s 63 -H 63 -c 4 :: && " +
                           "mcopy -s -i " + image + " disk/* ::") == 0;
         EXPECT_TRUE(made) << "the disks could not be made";
@@ -142,14 +150,14 @@ const freedos_run& run_all() {
                 EXPECT_TRUE(set_first_cluster(r.root + "/disk.img", "/" + batch_folder(i) + "/objs.lst",
                                               all_cases()[i].first_cluster_entry));
         int code = shell("cd '" + r.root + "' && timeout -s KILL 120 qemu-system-i386 -display none -no-reboot " +
-                         "-drive file=boot.img,format=raw,if=floppy -drive file=full.img,format=raw,if=floppy,index=1 " +
+                         "-drive file=boot.img,format=raw,if=floppy -drive file=ro.img,format=raw,if=floppy,index=1,readonly=on " +
                          "-drive file=disk.img,format=raw,if=ide -boot a " +
                          "-serial file:console.txt -device isa-debug-exit,iobase=0xf4,iosize=0x04 >qemu.log 2>&1");
         EXPECT_EQ(code, 1) << (code == 137 ? "FreeDOS hung and QEMU was ended" : "QEMU failed") << "; see "
                            << r.root << "/console.txt";
         mkdir((r.root + "/back").c_str(), 0755);
         EXPECT_EQ(shell(mtools + "mcopy -s -n -i " + image + " ::/ back/"), 0);
-        EXPECT_EQ(shell(mtools + "mcopy -n -i full.img ::/OLD.RSP back/FULL/OLD.RSP"), 0);
+        EXPECT_EQ(shell(mtools + "mcopy -n -i boot.img ::/OLD.RSP back/FULL/OLD.RSP"), 0);
         return r;
     }();
     return run;
@@ -214,6 +222,19 @@ TEST(FreedosFullDisk, AFailedAppendLeavesTheFileAsItWas) {
     ASSERT_FALSE(status.empty()) << "the appending run did not happen";
     EXPECT_EQ(status[0], '1');
     EXPECT_EQ(shown(read_file(run.root + "/back/FULL/OLD.RSP")), shown("-+old.obj\r\n"));
+}
+
+// A response appended to a write-protected floppy: DOS kept the writes in
+// its buffers, and the program's commit of its output before its end meets
+// the error: "Unable to write the response file" and ERRORLEVEL 1, not a
+// success followed by the shell's own prompt.
+TEST(FreedosFullDisk, AWriteProtectedDiskIsAFailedWrite) {
+    const freedos_run& run = run_all();
+    if (!run.skipped.empty()) GTEST_SKIP() << run.skipped;
+    std::string status = read_file(run.root + "/back/FULL/RORC.TXT");
+    ASSERT_FALSE(status.empty()) << "the run onto the write-protected floppy did not happen";
+    EXPECT_EQ(status[0], '1');
+    EXPECT_NE(read_file(run.root + "/console.txt").find("Unable to write the response file\r\n"), std::string::npos);
 }
 
 // The run's folder stays behind only when a case failed, to be looked at.

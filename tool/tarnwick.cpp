@@ -181,7 +181,9 @@ int16_t tarnwick_main(int16_t word_count, char* words[], const tarnwick_buffers&
     // went into a file (a makefile's `tarnwick objs.lst > objs.rsp`) would
     // reach no one either: standard error gets it too, unless it is that
     // same file. A text asked for (the version) is no failure.
-    bool written = out_flush(out);
+    // What the system still holds of it must reach the disk while this run
+    // answers its errors (DOS).
+    bool written = out_flush(out) && sys_commit(STDOUT_HANDLE);
     if (!written && start >= 0) sys_cut(STDOUT_HANDLE, start);
     if (!written || (failed && !out.console && !sys_same_file(STDOUT_HANDLE, STDERR_HANDLE))) print_message(err, failure);
     if (!written) out_text(err, "Unable to write the response file\n");
