@@ -5,7 +5,7 @@
 set(TARNWICK_SCANNER_SOURCES options/scan_option.cpp)
 set(TARNWICK_OPTIONS_SOURCES ${TARNWICK_SCANNER_SOURCES} options/option_error.cpp options/option_table.cpp)
 set(TARNWICK_TEXT_SOURCES io/text_out.cpp)
-set(TARNWICK_TOOL_SOURCES tool/tarnwick.cpp tool/file_list.cpp tool/response.cpp)
+set(TARNWICK_TOOL_SOURCES tool/tarnwick.cpp tool/file_list.cpp tool/response.cpp tool/long_options.cpp)
 # What the freestanding programs are built from, besides their own platform
 # layer and start-up.
 set(TARNWICK_PROGRAM_SOURCES ${TARNWICK_TOOL_SOURCES} ${TARNWICK_SCANNER_SOURCES} ${TARNWICK_TEXT_SOURCES})

@@ -34,6 +34,7 @@ std::string usage_with_line_feeds() {
 
 std::string unescape(const std::string& text) {
     if (text == "@usage") return usage_text;
+    if (text == "@usage-lf") return usage_with_line_feeds();
     // Standard error's copy of the usage text, after the line that says why.
     const std::string usage_at_end = "@usage";
     if (text.size() > usage_at_end.size() && text.compare(text.size() - usage_at_end.size(), usage_at_end.size(), usage_at_end) == 0)

@@ -9,9 +9,7 @@
 #include "file_list.h"
 #include "response.h"
 
-namespace {
-
-const char USAGE[] =
+const char tarnwick_usage[] =
     "Usage: tarnwick [-wms] <filelist>\n\n"
     "where <filelist> is the name of a file containing the\n"
     "filenames to build the librarian response file with.\n"
@@ -23,6 +21,8 @@ const char USAGE[] =
     "    -w   Generate Watcom WLIB style response file\n"
     "    -s   Generate Symantec C++ LIB style response file\n"
     "\nBy default a Borland TLIB style response file is generated.\n";
+
+namespace {
 // What a run printed in place of the response: a text (the usage text, the
 // version; empty where the message went to standard error alone), or a
 // message about the file list, which ends "the file: <path>"; none (`what`
@@ -83,14 +83,14 @@ const char* refusal(const char* word) {
     return unknown;
 }
 
-// The version, printed for --version.
-const char VERSION[] = "tarnwick " TARNWICK_VERSION "\n";
+// The text a long option word asked for, where one did: no failure.
+const char* asked = nullptr;
 
 // Runs the tool up to the response: writes it and returns a message with
 // no text, or returns the message to print in its place. Where the command
 // line is refused, standard error is told why first.
 message run(text_out& out, text_out& err, int16_t word_count, char* words[], const tarnwick_buffers& buffers, int64_t& start) {
-    const message usage{USAGE, nullptr};
+    const message usage{tarnwick_usage, nullptr};
     response_style style{false, false};
     char* argument = nullptr;
     int16_t result;
@@ -101,14 +101,10 @@ message run(text_out& out, text_out& err, int16_t word_count, char* words[], con
     } while (result != OPT_END && result != OPT_WORD && result != OPT_ERROR);
     if (buffers.too_many_words || result == OPT_ERROR || word_count - option_index < 1) {
         const char* word = result == OPT_ERROR ? words[option_index] : "";
-        // --version is a word the scanner refuses, so no command line that
-        // worked before means anything else now.
-        if (buffers.version_word && result == OPT_ERROR) {
-            const char* version = "--version";
-            const char* at = word;
-            while (*at == *version && *at != '\0') ++at, ++version;
-            if (*at == *version) return message{VERSION, nullptr};
-        }
+        // A long option word (--version) is one the scanner refuses, so no
+        // command line that worked before means anything else now.
+        if (buffers.long_option != nullptr && result == OPT_ERROR && (asked = buffers.long_option(word)) != nullptr)
+            return message{asked, nullptr};
         out_text(err, buffers.too_many_words ? "More than 32767 words on the command line"
                       : result == OPT_ERROR ? refusal(word) : "No file list named");
         out_text(err, word);
@@ -170,11 +166,14 @@ int16_t tarnwick_main(int16_t word_count, char* words[], const tarnwick_buffers&
     int64_t start = -1;
     message failure = run(out, err, word_count, words, buffers, start);
     out_flush(err);
-    bool failed = failure.what != nullptr && failure.what != VERSION;
+    bool failed = failure.what != nullptr && failure.what != asked;
     if (failed && start >= 0) {
         out_drop(out);
         sys_cut(STDOUT_HANDLE, start);
     }
+    // A text asked for (the version) is no response file: its lines end as
+    // standard error's do, as the system's own texts end.
+    if (!failed) out.crlf = failure.what == nullptr || buffers.err_crlf;
     print_message(out, failure);
     // A response that did not reach its file must not look like a success,
     // and a message that did not reach it must not be lost. A message that

@@ -19,13 +19,21 @@ struct tarnwick_buffers {
     // where the system's own messages end so (Linux). Standard output is
     // the response file and always takes CR LF.
     bool err_crlf;
-    // Whether --version prints the version (where the system's programs
-    // take long options: Linux, Windows); and whether the command line held
-    // more words than 16 bits count, so that the run is refused rather than
-    // seen in part.
-    bool version_word;
+    // The text a long option word asks for, printed in place of the
+    // response as a success (tarnwick_long_option, where the system's
+    // programs take long options: Linux, Windows): null for other words; no
+    // function at all where there are none (DOS).
+    const char* (*long_option)(const char* word);
+    // Whether the command line held more words than 16 bits count, so that
+    // the run is refused rather than seen in part.
     bool too_many_words;
 };
+
+// The usage text, which a refused command line prints, and --help.
+extern const char tarnwick_usage[];
+
+// --version's text, and --help's (the usage text); null for other words.
+const char* tarnwick_long_option(const char* word);
 
 // Runs the tool on the command-line words (word 0, the program's path, is
 // not used): prints the response file or a message, writes standard output

@@ -19,7 +19,7 @@ tarnwick_platform(linux
   CORE tarnwick_tool
   # Only '-' begins an option; a word that begins with '/' is a path, and a
   # list can come through /dev/stdin; the shell hands over words one by one.
-  TAGS slash-path dev-stdin exec-words version-word
+  TAGS slash-path dev-stdin exec-words version-word lf-texts
   PACKAGES g++ make binutils pkgconf libgtest-dev man-db groff-base mandoc dpkg-dev lintian strace bsdutils time zip)
 tarnwick_runner(linux PLATFORM linux SOURCE e2e_test.cpp)
 # On x86-64, the same cases on a processor without AVX2 (qemu-x86_64's

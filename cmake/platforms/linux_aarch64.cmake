@@ -15,6 +15,6 @@ tarnwick_platform(linux_aarch64
   DEB arm64
   # As on the host: only '-' begins an option, /dev/stdin names a list, the
   # shell hands over words one by one, --version prints the version.
-  TAGS slash-path dev-stdin exec-words version-word
+  TAGS slash-path dev-stdin exec-words version-word lf-texts
   PACKAGES g++-aarch64-linux-gnu qemu-user libgtest-dev dpkg-dev lintian)
 tarnwick_runner(linux_aarch64 PLATFORM linux_aarch64 SOURCE e2e_test.cpp SKIP "is not installed")
