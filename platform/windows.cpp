@@ -218,12 +218,37 @@ bool sys_commit(int16_t) { return true; }
 // has a console mode.
 bool sys_is_console(int16_t handle) { return is_console(handle, handle_of(handle)); }
 
-// A file's volume and index name it whatever handle it is open through. A
-// pipe or a device has none: there only the same handle counts as the same.
+namespace {
+
+// Whether two handles are on one pipe (cmd's 2>&1 duplicates the handle):
+// a pipe has no file index, but its name (an anonymous one's too) is its
+// own. Where a name cannot be had, nothing tells.
+bool same_pipe(HANDLE first, HANDLE second) {
+    if (GetFileType(first) != FILE_TYPE_PIPE || GetFileType(second) != FILE_TYPE_PIPE) return false;
+    union named {
+        FILE_NAME_INFO info;
+        char room[sizeof(FILE_NAME_INFO) + 512 * sizeof(wchar_t)];
+    } one, other;
+    if (!GetFileInformationByHandleEx(first, FileNameInfo, &one, sizeof one) ||
+        !GetFileInformationByHandleEx(second, FileNameInfo, &other, sizeof other))
+        return false;
+    if (one.info.FileNameLength != other.info.FileNameLength) return false;
+    for (DWORD i = 0; i < one.info.FileNameLength / sizeof(wchar_t); ++i)
+        if (one.info.FileName[i] != other.info.FileName[i]) return false;
+    return true;
+}
+
+}  // namespace
+
+// A file's volume and index name it whatever handle it is open through; a
+// pipe's name, whatever handle it is open through. A device has neither:
+// there only the same handle counts as the same, and where nothing tells,
+// a message goes to both (a copy too many, rather than none).
 bool sys_same_file(int16_t a, int16_t b) {
     HANDLE first = handle_of(a), second = handle_of(b);
     BY_HANDLE_FILE_INFORMATION one, other;
-    if (!GetFileInformationByHandle(first, &one) || !GetFileInformationByHandle(second, &other)) return first == second;
+    if (!GetFileInformationByHandle(first, &one) || !GetFileInformationByHandle(second, &other))
+        return first == second || same_pipe(first, second);
     return one.dwVolumeSerialNumber == other.dwVolumeSerialNumber && one.nFileIndexHigh == other.nFileIndexHigh &&
            one.nFileIndexLow == other.nFileIndexLow;
 }

@@ -362,6 +362,25 @@ TEST(WindowsWrites, AMessageReachesAFileOnceWithBothStreamsInIt) {
     std::system(("rm -rf '" + folder + "'").c_str());
 }
 
+// A message in place of the response goes to standard error too, but once
+// where standard error is standard output's own pipe: one anonymous pipe,
+// its write end standard output and a duplicate of it standard error, as
+// cmd's `| ... 2>&1` leaves them.
+TEST(WindowsWrites, AMessageReachesAPipeOnceWithBothStreamsInIt) {
+    const wine_run& run = run_all();
+    if (!run.skipped.empty()) GTEST_SKIP() << run.skipped;
+    if (std::system("command -v x86_64-w64-mingw32-g++ >/dev/null 2>&1") != 0) GTEST_SKIP() << "no MinGW-w64 for the helper";
+    std::string folder = make_temp_folder();
+    ASSERT_EQ(std::system(("x86_64-w64-mingw32-g++ -O1 -municode -static -o '" + folder + "/piped.exe' '" PIPE_RUNNER "'").c_str()), 0);
+    write_file(folder + "/" PROGRAM_NAME, read_file(run.exe));
+    write_file(folder + "/run.sh", "cd '" + folder + "' && " + wine_env() + "timeout --kill-after=10 60 wine piped.exe '" PROGRAM_NAME
+                                       " nosuch.lst' > out.txt 2> /dev/null; echo $? > rc.txt\n");
+    std::system(("sh '" + folder + "/run.sh'").c_str());
+    EXPECT_EQ(read_file(folder + "/rc.txt"), "1\n");
+    EXPECT_EQ(shown(read_file(folder + "/out.txt")), shown("Unable to open the file: nosuch.lst\r\n"));
+    std::system(("rm -rf '" + folder + "'").c_str());
+}
+
 // A serial port named as the list (AUX, COM1, and any name with COM1's
 // name before its extension, as Windows up to 10 takes it) is no console:
 // an empty list, never a read that blocks for ever.
