@@ -43,9 +43,9 @@ struct message {
         return *this;
     }
     // "option -x", with the switch character of the word it came from, as
-    // typed ('-' where there is no word).
-    message& option(char letter, const char* word) {
-        char spelled[3] = {word != nullptr && word[0] != '\0' ? word[0] : '-', letter, '\0'};
+    // typed ('-' where there is none).
+    message& option(char letter, char switch_char) {
+        char spelled[3] = {switch_char != '\0' ? switch_char : '-', letter, '\0'};
         return add("option ").add(spelled);
     }
 };
@@ -58,7 +58,11 @@ const char* error_text(const option_error_note& note) {
     built.used = 0;
     built.cut = false;
     built.add("");
-    const char* text = note.text;
+    // The copy kept when the error happened, where one was, not the
+    // caller's words, which may be gone; a text cut there is longer than
+    // any shown.
+    static_assert(sizeof note.kept >= WORD_ROOM + 2, "the kept text shows where a longer one was cut");
+    const char* text = note.text != nullptr && note.text == note.kept_from ? note.kept : note.text;
     char letter = note.letter;
     switch (note.reason) {
     case ERROR_NONE: built.add("no error"); break;
@@ -73,14 +77,14 @@ const char* error_text(const option_error_note& note) {
         break;
     case ERROR_UNKNOWN:
         if (static_cast<unsigned char>(letter) >= 0x80)
-            built.option(letter, text).add(": letters of 0x80 and above are never option letters");
+            built.option(letter, text != nullptr ? text[0] : '\0').add(": letters of 0x80 and above are never option letters");
         else
-            built.add("unknown ").option(letter, text);
+            built.add("unknown ").option(letter, text != nullptr ? text[0] : '\0');
         break;
-    case ERROR_NO_ARGUMENT: built.option(letter, text).add(" needs an argument"); break;
-    case ERROR_NOT_NUMBER: built.option(letter, note.word).add(": not a number: ").add(text, WORD_ROOM); break;
-    case ERROR_RANGE: built.option(letter, note.word).add(": out of range: ").add(text, WORD_ROOM); break;
-    case ERROR_BAD_KIND: built.option(letter, nullptr).add(": unknown kind in the option table"); break;
+    case ERROR_NO_ARGUMENT: built.option(letter, text != nullptr ? text[0] : '\0').add(" needs an argument"); break;
+    case ERROR_NOT_NUMBER: built.option(letter, note.word_switch).add(": not a number: ").add(text, WORD_ROOM); break;
+    case ERROR_RANGE: built.option(letter, note.word_switch).add(": out of range: ").add(text, WORD_ROOM); break;
+    case ERROR_BAD_KIND: built.option(letter, '\0').add(": unknown kind in the option table"); break;
     case ERROR_BAD_TABLE: {
         // "row 3: letter ':' can never be reached"
         char number[8], *at = number + sizeof number;
@@ -95,7 +99,7 @@ const char* error_text(const option_error_note& note) {
     }
     case ERROR_NO_HANDLER: built.add("unexpected word: ").add(text, WORD_ROOM); break;
     case ERROR_REFUSED: built.add("word not accepted: ").add(text, WORD_ROOM); break;
-    case ERROR_NO_TARGET: built.option(letter, nullptr).add(": no target in the option table"); break;
+    case ERROR_NO_TARGET: built.option(letter, '\0').add(": no target in the option table"); break;
     case ERROR_NULL:
     case ERROR_NULL_WORDS: built.add("null pointer given for ").add(text); break;
     case ERROR_NO_SWITCHES: built.add("no switch characters: option_switches is null or empty"); break;
@@ -105,11 +109,18 @@ const char* error_text(const option_error_note& note) {
 
 }  // namespace
 
+void keep_error_text(option_error_note& note) {
+    note.kept_from = note.text;
+    uint16_t kept = 0;
+    for (; note.text != nullptr && note.text[kept] != '\0' && kept + 1u < sizeof note.kept; ++kept) note.kept[kept] = note.text[kept];
+    note.kept[kept] = '\0';
+}
+
 const char* option_error_text() { return error_text(default_option_error()); }
 
 const char* option_error_text_state(const option_state* state) {
     if (state == nullptr) {
-        static const option_error_note no_state{ERROR_NULL, 0, 0, "the scan state", nullptr};
+        static const option_error_note no_state{ERROR_NULL, 0, 0, "the scan state", nullptr, nullptr, "", '\0'};
         return error_text(no_state);
     }
     return error_text(state->error);

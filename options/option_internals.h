@@ -33,6 +33,11 @@ inline void note_option_error(option_error_note& note, option_error_reason reaso
     note.text = text;
 }
 
+// Copies what the error's text needs of the caller's words into the note
+// (the table parser's and the conversions' errors), so that the words may
+// go before the text is asked for.
+void keep_error_text(option_error_note& note);
+
 // Whether `c` is one of option_switches (none where they are null).
 inline bool is_switch(char c) {
     for (const char* s = option_switches; s != nullptr && *s != '\0'; ++s)

@@ -147,6 +147,7 @@ int16_t convert(option_error_note& error, const option_spec* row, char* text, co
     if (result == NOT_NUMBER || result == OUT_OF_RANGE) {
         note_option_error(error, result == NOT_NUMBER ? ERROR_NOT_NUMBER : ERROR_RANGE, row->letter, text);
         error.word = word;
+        error.word_switch = word != nullptr ? word[0] : '\0';
         return OPT_ERROR;
     }
     return OPT_END;
@@ -235,25 +236,35 @@ int16_t parse(int16_t& index, option_place& place, option_error_note& error, int
 // A conversion of the caller's own has no option word: its text names the
 // switch as '-'. (Keeping the last word's switch in the scan's place would
 // cost the DOS program, which holds the scanner, bytes it does not have.)
+namespace {
+
+// A failed parse or conversion keeps what its text needs of the words.
+int16_t kept(option_error_note& error, int16_t result) {
+    if (result == OPT_ERROR) keep_error_text(error);
+    return result;
+}
+
+}  // namespace
+
 int16_t convert_option_value(const option_spec* row, char* text) {
-    return convert(default_option_error(), row, text, nullptr);
+    return kept(default_option_error(), convert(default_option_error(), row, text, nullptr));
 }
 
 int16_t convert_option_value_state(option_state* state, const option_spec* row, char* text) {
     if (state == nullptr) return OPT_ERROR;
-    return convert(state->error, row, text, nullptr);
+    return kept(state->error, convert(state->error, row, text, nullptr));
 }
 
 int16_t parse_option_table(int16_t word_count, char* const words[], int16_t row_count, const option_spec table[],
                            int16_t (*word_handler)(char* word, int16_t position)) {
-    return parse(option_index, default_option_place(), default_option_error(), word_count, words, row_count, table,
-                 word_handler);
+    return kept(default_option_error(), parse(option_index, default_option_place(), default_option_error(), word_count, words,
+                                              row_count, table, word_handler));
 }
 
 int16_t parse_option_table_state(option_state* state, int16_t word_count, char* const words[], int16_t row_count,
                                  const option_spec table[], int16_t (*word_handler)(char* word, int16_t position)) {
     if (state == nullptr) return OPT_ERROR;
-    return parse(state->index, state->place, state->error, word_count, words, row_count, table, word_handler);
+    return kept(state->error, parse(state->index, state->place, state->error, word_count, words, row_count, table, word_handler));
 }
 
 bool list_option_help(int16_t row_count, const option_spec table[]) {

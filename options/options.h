@@ -61,6 +61,13 @@ typedef struct option_error_note { /* what the last OPT_ERROR was about */
     int16_t row;      /* a refused table row, counted from 1 */
     const char* text;
     const char* word; /* the option word of a value that did not convert */
+    /* What the error's text needs of them, copied when the table parser
+       or a conversion fails, so that the caller's words may go before the
+       text is asked for: the start of `text` (81 bytes at most, and a
+       zero) as it was at `kept_from`, and `word`'s switch character. */
+    const char* kept_from;
+    char kept[82];
+    char word_switch;
 } option_error_note;
 typedef struct option_state {
     int16_t index;
@@ -207,7 +214,9 @@ TARNWICK_OPTIONS_API bool list_option_help(int16_t row_count, const option_spec 
    convert_option_value has no option word, and names it '-'. A text cut
    short ends in "...", and always fits in 128 bytes. The first reads the
    default state, the second the given one; the text lasts until the next
-   call in the same thread. */
+   call in the same thread. After parse_option_table or a conversion, the
+   words may be freed before the text is asked for (the error keeps what it
+   needs of them); after scan_option, they must still be there. */
 TARNWICK_OPTIONS_API const char* option_error_text(void);
 TARNWICK_OPTIONS_API const char* option_error_text_state(const option_state* state);
 

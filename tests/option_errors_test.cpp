@@ -236,4 +236,34 @@ TEST(ConvertOptionValue, OnAStateOfItsOwn) {
     EXPECT_EQ(n, 5);
 }
 
+// A failed parse keeps what its text needs: a caller may free its words
+// (here scribbled over first, so that a text read from them shows in any
+// build; the sanitizer build sees the read of freed memory itself) before
+// it asks for the text, on the default state and on one of its own. The
+// text asked for while the words were there is the one to match.
+TEST(OptionErrorText, OutlivesTheWordsItIsAbout) {
+    int16_t level = 0;
+    bool verbose = false;
+    const option_spec table[] = {option_flag('v', &verbose, "verbose"), option_value('l', &level, "level")};
+    const std::string long_word = "--" + std::string(100, 'z');
+    for (const std::string& line : {std::string("-x"), std::string("/l abc"), std::string("-l 99999"), std::string("--v"),
+                                    std::string("-l"), long_word, "-l " + std::string(100, '7')}) {
+        for (bool own_state : {false, true}) {
+            SCOPED_TRACE(line + (own_state ? ", a state of its own" : ""));
+            restart_scanner();
+            option_state state{};
+            auto* w = new words(line);
+            int16_t result = own_state ? parse_option_table(&state, w->count(), w->pointers.data(), 2, table, nullptr)
+                                       : parse_option_table(w->count(), w->pointers.data(), 2, table, nullptr);
+            ASSERT_EQ(result, OPT_ERROR);
+            std::string before = own_state ? option_error_text(&state) : option_error_text();
+            for (std::string& t : w->texts) t.assign(t.size(), '#');
+            delete w;
+            std::string after = own_state ? option_error_text(&state) : option_error_text();
+            EXPECT_EQ(after, before);
+            EXPECT_EQ(after.find('#'), std::string::npos) << after;
+        }
+    }
+}
+
 }  // namespace
