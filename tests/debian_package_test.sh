@@ -25,7 +25,7 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Section)" = devel ] || fail "Section is $(field Section)"
 [[ $(field Maintainer) =~ ^[^\<]+\ \<[^@\>]+@[^\>]+\>$ ]] || fail "Maintainer is not 'Name <address>': $(field Maintainer)"
 [[ $(field Depends) =~ (^|, )libc6\ \(\>=\ [0-9.]+\) ]] || fail "Depends does not name libc6: $(field Depends)"
-dpkg-deb -I "$deb" | grep -q '^ Description: librarian response files' || fail "no Description"
+grep -q '^ Description: librarian response files' <<<"$(dpkg-deb -I "$deb")" || fail "no Description"
 
 # Every file in place, owned by root, and nothing else.
 listing=$(dpkg-deb -c "$deb")
@@ -50,7 +50,7 @@ printf 'a.obj\r\nb.obj\r\n' >"$work/objs.lst"
     "$(printf -- '-+a.obj &\r\n-+b.obj &\r\n,,\r\n' | od -An -c | tr -s ' ')" ] || fail "the unpacked program's output"
 flags=$(PKG_CONFIG_PATH="$root/$lib/pkgconfig" pkg-config --cflags --libs tarnwick-options)
 [ "$flags" = "-ltarnwick-options " ] || fail "pkg-config gives: $flags"
-gzip -dc "$root/usr/share/man/man1/tarnwick.1.gz" | grep -q '^\.TH TARNWICK 1' || fail "no manual page"
+grep -q '^\.TH TARNWICK 1' <<<"$(gzip -dc "$root/usr/share/man/man1/tarnwick.1.gz")" || fail "no manual page"
 [ "$(head -n 1 "$root/usr/share/doc/tarnwick/copyright")" = \
     "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/" ] || fail "copyright is not machine-readable"
 grep -q '^ Permission is hereby granted' "$root/usr/share/doc/tarnwick/copyright" || fail "copyright lacks the license"

@@ -9,8 +9,10 @@ dlls=$(x86_64-w64-mingw32-objdump -p "$exe" | awk '/DLL Name:/ { print $3 }' | s
 x86_64-w64-mingw32-objdump -f "$exe" | grep -q "pei-x86-64" || { echo "windows imports: not a 64-bit program"; exit 1; }
 # Its version resource names the build's version (the strings are UTF-16).
 version=$2
+# (Read whole first: grep -q leaves a pipe early, which pipefail would count.)
+texts=$(strings -el "$exe")
 for value in "FileVersion" "$version" "ProductName" "OriginalFilename" "${exe##*/}"; do
-    strings -el "$exe" | grep -qx -- "$value" || { echo "windows imports: no $value in the version resource"; exit 1; }
+    grep -qx -- "$value" <<<"$texts" || { echo "windows imports: no $value in the version resource"; exit 1; }
 done
 # Linked with no time stamp, so that two builds give the same bytes: e_lfanew
 # at 3Ch, the COFF header's TimeDateStamp 8 bytes after the PE signature.
