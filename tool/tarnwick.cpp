@@ -91,6 +91,7 @@ const char* asked = nullptr;
 // line is refused, standard error is told why first.
 message run(text_out& out, text_out& err, int16_t word_count, char* words[], const tarnwick_buffers& buffers, int64_t& start) {
     const message usage{tarnwick_usage, nullptr};
+    asked = nullptr;  // none yet in this run
     response_style style{false, false};
     char* argument = nullptr;
     int16_t result;
