@@ -154,7 +154,7 @@ TEST(TarnwickMain, MessagesAndStatuses) {
              driver_case{"version", {"--version"}, nullptr, fake::NEVER, fake::SMALL_READ_BLOCK, "tarnwick " TARNWICK_VERSION "\r\n", none, 0},
              driver_case{"help", {"--help"}, nullptr, fake::NEVER, fake::SMALL_READ_BLOCK, "Usage: tarnwick [-wms] <filelist>\r\n", none, 0},
              // A text asked for in an earlier run makes no later refusal a success.
-             driver_case{"usage after help", {"-x"}, nullptr, fake::NEVER, fake::SMALL_READ_BLOCK, "Usage: tarnwick", "Unknown option -x in -x\r\n", 1},
+             driver_case{"usage after help", {"-m"}, nullptr, fake::NEVER, fake::SMALL_READ_BLOCK, "Usage: tarnwick", "No file list named\r\n", 1},
              driver_case{"missing", {"a.lst"}, nullptr, fake::NEVER, fake::SMALL_READ_BLOCK, "Unable to open the file: a.lst\r\n", none, 1},
              driver_case{"read fails", {"a.lst"}, "x y", 2, fake::SMALL_READ_BLOCK, "Unable to read the file: a.lst\r\n", none, 1},
              driver_case{"no memory", {"a.lst"}, "x y", fake::NEVER, LIST_MIN_BLOCK - 1, "Not enough memory to read the file: a.lst\r\n", none, 1},
