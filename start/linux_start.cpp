@@ -20,7 +20,7 @@ int main(int argc, char** argv) {
     // about four times slower); output goes out in 512 KB blocks, so that
     // system calls cost next to nothing (measured in pairs at 10^7 names
     // against 256 KB: 0.96 times the time into a file, 0.91 into a pipe;
-    // 64 KB to 4 MB list blocks were within the noise); a pipe is made as
+    // 64 KB to 1 MB list blocks were within the noise); a pipe is made as
     // large as the kernel allows an unprivileged one (1 MB), so that the
     // reader at its other end takes several blocks while the next is made.
     // Standard error's block holds any message but a very long warning

@@ -27,7 +27,7 @@ namespace {
 // version; empty where the message went to standard error alone), or a
 // message about the file list, which ends "the file: <path>"; none (`what`
 // null) where the response was written. Whether the run failed
-// follows from it: any message but the version is a failure. (A status
+// follows from it: any message but a text asked for is a failure. (A status
 // field of its own, or a status returned beside the message, cost the DOS
 // program 64 to 96 bytes, which it has not got.)
 struct message {
@@ -129,7 +129,9 @@ message run(text_out& out, text_out& err, int16_t word_count, char* words[], con
     if (status == LIST_TEXT) {
         // Standard output on the list itself, not at its end (`1<>objs.lst`):
         // the lines would overwrite names not yet read, and so would the
-        // message, which goes to standard error alone.
+        // message, which goes to standard error alone. (The end place is
+        // asked again, not taken from `start`: the DOS program's compilers
+        // made that 48 to 136 bytes larger.)
         if (sys_same_file(list.handle, STDOUT_HANDLE) && sys_end_place(STDOUT_HANDLE) < 0) {
             list_close(&list);
             print_message(err, message{"Standard output would overwrite", path});
