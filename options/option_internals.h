@@ -31,6 +31,7 @@ inline void note_option_error(option_error_note& note, option_error_reason reaso
     note.reason = reason;
     note.letter = letter;
     note.text = text;
+    note.row = 0;
 }
 
 // Copies what the error's text needs of the caller's words into the note

@@ -168,12 +168,11 @@ bool build_letters(option_error_note& error, int16_t row_count, const option_spe
         return false;
     }
     for (int16_t i = 0; i < row_count; ++i) {
-        // Rows that no word could reach: letters that cannot be scanned,
-        // help letters (which the parser answers itself), and switch
-        // characters (which make the word malformed).
+        // Rows that no word could reach: letters that cannot be scanned, and
+        // help letters (which the parser answers itself). A switch character
+        // is a letter like any other after the word's first (-v-).
         char c = table[i].letter;
-        if (c == '\0' || c == ':' || static_cast<unsigned char>(c) >= 0x80 || is_help_letter(c) ||
-            is_switch(c)) {
+        if (c == '\0' || c == ':' || static_cast<unsigned char>(c) >= 0x80 || is_help_letter(c)) {
             note_option_error(error, ERROR_BAD_TABLE, c, nullptr);
             error.row = static_cast<int16_t>(i + 1);
             return false;
@@ -267,17 +266,30 @@ int16_t parse_option_table_state(option_state* state, int16_t word_count, char* 
     return kept(state->error, parse(state->index, state->place, state->error, word_count, words, row_count, table, word_handler));
 }
 
+namespace {
+
+// Prints a byte of the listing as the error texts show it: printable ASCII
+// as it is, any other byte as \xHH, so that no control byte reaches the
+// terminal raw. Returns the columns it took.
+int shown(unsigned char b) {
+    if (b >= 0x20 && b < 0x7F) return std::putchar(b), 1;
+    return std::printf("\\x%02x", b), 4;
+}
+
+}  // namespace
+
 bool list_option_help(int16_t row_count, const option_spec table[]) {
     for (int16_t i = 0; table != nullptr && i < row_count; ++i) {
-        std::printf("  -%c%s", table[i].letter, is_flag(table[i].kind) ? "       " : "<arg>  ");
-        // A line feed in a help text goes on in the text's column; other
-        // bytes that are not printable ASCII show as \xHH, as in the error
-        // texts, so that no control byte reaches the terminal raw.
+        // "  -v       " or "  -n<arg>  ": the text in column twelve, or two
+        // blanks after a letter shown as \xHH that leaves it no room.
+        std::printf("  -");
+        int column = 3 + shown(static_cast<unsigned char>(table[i].letter));
+        if (!is_flag(table[i].kind)) column += std::printf("<arg>");
+        std::printf("%*s", column > 9 ? 2 : 11 - column, "");
+        // A line feed in a help text goes on in the text's column.
         for (const char* at = table[i].help; at != nullptr && *at != '\0'; ++at) {
-            unsigned char b = static_cast<unsigned char>(*at);
-            if (b == '\n') std::printf("\n%11s", "");
-            else if (b >= 0x20 && b < 0x7F) std::putchar(b);
-            else std::printf("\\x%02x", b);
+            if (*at == '\n') std::printf("\n%11s", "");
+            else shown(static_cast<unsigned char>(*at));
         }
         std::putchar('\n');
     }

@@ -175,9 +175,10 @@ typedef struct option_spec {
    place back). Returns OPT_END, OPT_HELP on -h, -H or -?, or OPT_ERROR. A
    row that can never be reached is refused with OPT_ERROR before anything
    is scanned, "row 3: letter ':' can never be reached" (rows counted from
-   1): a letter of 0, ':' or 0x80 and above, a help letter ('h', 'H', '?'),
-   or a switch character (option_switches, which would make the word
-   malformed); so is a null table with rows. A row with a null target gives
+   1): a letter of 0, ':' or 0x80 and above, or a help letter ('h', 'H',
+   '?'); so is a null table with rows. A row for a switch character ('-')
+   is met after another letter of the same word (-v-), since a word whose
+   second byte is a switch character is malformed. A row with a null target gives
    OPT_ERROR when its option is met. */
 TARNWICK_OPTIONS_API int16_t parse_option_table(int16_t word_count, char* const words[], int16_t row_count,
                                                 const option_spec table[],

@@ -112,9 +112,12 @@ TEST(WriteResponse, NothingIsWrittenPastTheBlockWhereTheWidePathTakesNoBlock) {
         expect_nothing_past_the_block(name_with_lone_returns(6000) + "\n", size, response_style{false, false});
 }
 
-// The bytes of the smallest output block: a run that fails after it went
-// out has written at least those.
-constexpr size_t SMALL_LINES = fake::SMALL_OUT_BLOCK;
+// A text as standard output writes it, each line feed a CR LF.
+std::string crlf(const char* text) {
+    std::string out;
+    for (; *text != '\0'; ++text) out += *text == '\n' ? std::string("\r\n") : std::string(1, *text);
+    return out;
+}
 
 struct run_result {
     int status;
@@ -147,14 +150,14 @@ TEST(TarnwickMain, MessagesAndStatuses) {
         std::string out, err;
         int status;
     };
-    const std::string none;
+    const std::string none, usage = crlf(tarnwick_usage);
     for (const driver_case& c : {
              driver_case{"response", {"-m", "a.lst"}, "x y", fake::NEVER, fake::SMALL_READ_BLOCK, "-+x &\r\n-+y &\r\n,,\r\n", none, 0},
-             driver_case{"usage", {"-x", "a.lst"}, "x", fake::NEVER, fake::SMALL_READ_BLOCK, "Usage: tarnwick", "Unknown option -x in -x\r\n", 1},
+             driver_case{"usage", {"-x", "a.lst"}, "x", fake::NEVER, fake::SMALL_READ_BLOCK, usage, "Unknown option -x in -x\r\n", 1},
              driver_case{"version", {"--version"}, nullptr, fake::NEVER, fake::SMALL_READ_BLOCK, "tarnwick " TARNWICK_VERSION "\r\n", none, 0},
-             driver_case{"help", {"--help"}, nullptr, fake::NEVER, fake::SMALL_READ_BLOCK, "Usage: tarnwick [-wms] <filelist>\r\n", none, 0},
+             driver_case{"help", {"--help"}, nullptr, fake::NEVER, fake::SMALL_READ_BLOCK, usage, none, 0},
              // A text asked for in an earlier run makes no later refusal a success.
-             driver_case{"usage after help", {"-m"}, nullptr, fake::NEVER, fake::SMALL_READ_BLOCK, "Usage: tarnwick", "No file list named\r\n", 1},
+             driver_case{"usage after help", {"-m"}, nullptr, fake::NEVER, fake::SMALL_READ_BLOCK, usage, "No file list named\r\n", 1},
              driver_case{"missing", {"a.lst"}, nullptr, fake::NEVER, fake::SMALL_READ_BLOCK, "Unable to open the file: a.lst\r\n", none, 1},
              driver_case{"read fails", {"a.lst"}, "x y", 2, fake::SMALL_READ_BLOCK, "Unable to read the file: a.lst\r\n", none, 1},
              driver_case{"no memory", {"a.lst"}, "x y", fake::NEVER, LIST_MIN_BLOCK - 1, "Not enough memory to read the file: a.lst\r\n", none, 1},
@@ -172,7 +175,7 @@ TEST(TarnwickMain, MessagesAndStatuses) {
         if (c.list != nullptr) fake::add_file("a.lst", c.list, c.fail_after);
         run_result r = run_tool(c.words, true, c.list_size);
         EXPECT_EQ(r.status, c.status);
-        EXPECT_EQ(r.out.substr(0, c.out.size()), c.out);
+        EXPECT_EQ(r.out, c.out);
         EXPECT_EQ(r.err, c.err);
     }
 }
@@ -205,15 +208,14 @@ TEST(TarnwickMain, AMessageThatCannotBeWrittenGoesToStandardErrorToo) {
     const std::string write_failure = "Unable to write the response file\r\n";
     for (const lost_case& c : {lost_case{{"nosuch.lst"}, false, "Unable to open the file: nosuch.lst\r\n" + write_failure},
                                lost_case{{"a.lst"}, true, "No names in the file: a.lst\r\n" + write_failure},
-                               lost_case{{"-x"}, false, "Unknown option -x in -x\r\nUsage: tarnwick [-wms] <filelist>\r\n\r\n"}}) {
+                               lost_case{{"-x"}, false, "Unknown option -x in -x\r\n" + crlf(tarnwick_usage) + write_failure}}) {
         SCOPED_TRACE(c.words[0]);
         fake::reset();
         if (c.list) fake::add_file("a.lst", " \r\n");
         fake::out_room = 0;
         run_result r = run_tool(c.words);
         EXPECT_EQ(r.status, 1);
-        EXPECT_EQ(r.err.substr(0, c.err.size()), c.err);
-        EXPECT_EQ(r.err.substr(r.err.size() - write_failure.size()), write_failure) << "the write failure comes last";
+        EXPECT_EQ(r.err, c.err) << "the write failure comes last";
     }
 }
 
@@ -255,11 +257,8 @@ TEST(TarnwickMain, StandardErrorTakesTheStartUpsLineEnds) {
 // for a failed write, whose message goes to standard error). Where it is a
 // pipe, the message follows the lines written.
 TEST(TarnwickMain, AFailureAfterLinesWereWrittenLeavesAFileAsItWas) {
-    std::string list, lines;
-    for (int i = 0; i < 60; ++i) {
-        list += "module" + std::to_string(i) + ".obj\n";
-        lines += "-+module" + std::to_string(i) + ".obj &\r\n";
-    }
+    std::string list;
+    for (int i = 0; i < 60; ++i) list += "module" + std::to_string(i) + ".obj\n";
     const std::string before = "old\r\n", read_failure = "Unable to read the file: a.lst\r\n";
     struct late_case {
         const char* what;
@@ -285,10 +284,14 @@ TEST(TarnwickMain, AFailureAfterLinesWereWrittenLeavesAFileAsItWas) {
             EXPECT_EQ(r.out, c.out);
             EXPECT_GE(fake::out_cuts, 1u);
         } else {
-            // Some lines, whole or cut where the read failed, then the message.
-            ASSERT_GT(r.out.size(), before.size() + SMALL_LINES + read_failure.size());
-            EXPECT_EQ(r.out.substr(0, before.size() + SMALL_LINES), before + lines.substr(0, SMALL_LINES));
-            EXPECT_EQ(r.out.substr(r.out.size() - read_failure.size()), read_failure);
+            // The lines of the bytes read, the last name cut where the read
+            // failed and given no line end, then the message.
+            std::string written = before;
+            size_t at = 0;
+            for (size_t end; (end = list.find('\n', at)) < c.fail_after; at = end + 1)
+                written += "-+" + list.substr(at, end - at) + " &\r\n";
+            written += "-+" + list.substr(at, c.fail_after - at);
+            EXPECT_EQ(r.out, written + read_failure);
             EXPECT_EQ(fake::out_cuts, 0u);
         }
     }

@@ -133,6 +133,16 @@ TEST_F(Hostile, FullDevice) {
         EXPECT_EQ(r.err.substr(r.err.size() - failure.size()), failure) << c.list;
         if (c.err_first.empty()) EXPECT_EQ(r.err, failure);
     }
+    // A text asked for is no response: the failure names what it was
+    // written to.
+    for (const char* word : {"--version", "--help"}) {
+        program_result r = run("", {word}, to_full);
+        EXPECT_EQ(r.status, 1) << word;
+        const std::string unwritten = "Unable to write standard output\n";
+        ASSERT_GE(r.err.size(), unwritten.size()) << word;
+        EXPECT_EQ(r.err.substr(r.err.size() - unwritten.size()), unwritten) << word;
+        EXPECT_EQ(r.err.find(failure), std::string::npos) << word;
+    }
 }
 
 TEST_F(Hostile, ClosedPipe) {

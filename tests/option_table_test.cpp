@@ -1,7 +1,6 @@
 // The table parser: conversions of every kind, whole parses, help.
 #include <gtest/gtest.h>
 
-#include <cfloat>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -67,9 +66,9 @@ size_t width(char kind) {
     case 'd': case 'u': case 'o': case 'h': return 2;
     case 'D': case 'U': case 'O': case 'H': case 'f': return 4;
     case 'F': return 8;
-    // A long double's value bytes: the x87 extended real's 10 on x86, all
-    // 16 of a quadruple real (aarch64), 8 where it is a double.
-    default: return LDBL_MANT_DIG == 64 ? 10 : sizeof(long double);
+    // The whole type: a store of an x87 extended real may write its 6
+    // padding bytes too (g++ at -O1 does), which is legal.
+    default: return sizeof(long double);
     }
 }
 
@@ -289,16 +288,15 @@ TEST_P(ParseOptionTable, EmptyTable) {
     EXPECT_EQ(parse(letter), OPT_ERROR);
 }
 
-// Rows that no word could reach: letters that cannot be scanned, the help
-// letters (once listed in the help as "-h<arg>" and never set), and the
-// switch characters (a row for '-' made "--", always a malformed word).
+// Rows that no word could reach: letters that cannot be scanned, and the
+// help letters (once listed in the help as "-h<arg>" and never set).
 TEST_P(ParseOptionTable, RowLettersThatCannotBeReachedAreRefusedUpFront) {
     struct refused {
         char letter;
         const char* shown;  // in the text
     };
     for (refused r : {refused{'\0', "\\x00"}, refused{':', ":"}, refused{'\x80', "\\x80"}, refused{'\xFF', "\\xff"},
-                      refused{'h', "h"}, refused{'H', "H"}, refused{'?', "?"}, refused{'-', "-"}, refused{'/', "/"}}) {
+                      refused{'h', "h"}, refused{'H', "H"}, refused{'?', "?"}}) {
         restart();
         table.push_back(option_spec{r.letter, '!', &verbose, "bad"});
         words w("-v");
@@ -311,19 +309,63 @@ TEST_P(ParseOptionTable, RowLettersThatCannotBeReachedAreRefusedUpFront) {
     }
 }
 
+// The note's row is the refused row's only while that is the error: a
+// later error of another kind, from the parse or the scanner, clears it.
+TEST(OptionErrorNote, RowGoesWithTheTableRefusal) {
+    int16_t n = 0;
+    const option_spec refused[] = {{'n', 'd', &n, ""}, {'h', '!', &n, ""}};
+    for (const char* later : {"-x", "-n"}) {
+        option_state state{};
+        words w(later);
+        EXPECT_EQ(parse_option_table(&state, w.count(), w.pointers.data(), 2, refused, nullptr), OPT_ERROR);
+        EXPECT_EQ(state.error.row, 2);
+        EXPECT_EQ(parse_option_table(&state, w.count(), w.pointers.data(), 1, refused, nullptr), OPT_ERROR);
+        EXPECT_EQ(state.error.row, 0) << later << ": " << option_error_text(&state);
+        state.index = 0;
+        char* argument = nullptr;
+        EXPECT_EQ(parse_option_table(&state, w.count(), w.pointers.data(), 2, refused, nullptr), OPT_ERROR);
+        EXPECT_EQ(scan_option(&state, w.count(), w.pointers.data(), "", &argument), OPT_ERROR);
+        EXPECT_EQ(state.error.row, 0) << later << ": " << option_error_text(&state);
+    }
+}
+
+// A switch character is a row letter after another letter of its word; as
+// a word's second byte it makes the word malformed all the same.
+TEST_P(ParseOptionTable, SwitchCharacterRowsAreMetAfterAnotherLetter) {
+    int16_t dash = 0;
+    int16_t slash_value = 0;
+    table.push_back(option_spec{'-', '!', &dash, "dash"});
+    table.push_back(option_spec{'/', 'd', &slash_value, "slash"});
+    words w("-v- /v/7");
+    EXPECT_EQ(parse(w), OPT_END) << error_text();
+    EXPECT_EQ(verbose, 1);
+    EXPECT_EQ(dash, 1);
+    EXPECT_EQ(slash_value, 7);
+    for (const char* malformed : {"--", "/-", "//7"}) {
+        restart();
+        dash = 0;
+        words m(malformed);
+        EXPECT_EQ(parse(m), OPT_ERROR) << malformed;
+        EXPECT_EQ(dash, 0) << malformed;
+    }
+}
+
 TEST_P(ParseOptionTable, TablesLargerThanTheLetterBufferStillParse) {
-    // 121 distinct letters (all but ':', the help letters and the switch
-    // characters), each taking an argument, and every letter again as a
-    // second row: far past 160 letters and marks.
+    // 123 distinct letters (all but ':' and the help letters), each but 'v'
+    // taking an argument, and every letter again as a second row: near the
+    // letter buffer's whole room.
     std::vector<int16_t> targets(256, 0);
     table.clear();
     for (int pass = 0; pass < 2; ++pass)
         for (int c = 1; c < 0x80; ++c)
-            if (c != ':' && c != 'h' && c != 'H' && c != '?' && c != '-' && c != '/') table.push_back(option_spec{char(c), 'd', &targets[c], ""});
-    words w("-~5 -a 6");
-    EXPECT_EQ(parse(w), OPT_END);
+            if (c != ':' && c != 'h' && c != 'H' && c != '?')
+                table.push_back(option_spec{char(c), c == 'v' ? '!' : 'd', &targets[c], ""});
+    words w("-~5 -a 6 -v-4 /v/3");
+    EXPECT_EQ(parse(w), OPT_END) << error_text();
     EXPECT_EQ(targets['~'], 5);
     EXPECT_EQ(targets['a'], 6);
+    EXPECT_EQ(targets['-'], 4);
+    EXPECT_EQ(targets['/'], 3);
 }
 
 TEST_P(ParseOptionTable, FlagGivenTwiceStaysOne) {
@@ -343,6 +385,18 @@ TEST_P(ParseOptionTable, HelpListingPutsTheTextInColumnTwelve) {
     EXPECT_TRUE(list_option_help(0, table.data()));
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
               "Usage: prog\n  -v       be verbose\n  -n<arg>  count\n  -o<arg>  output name\n");
+}
+
+// A letter that is no printable ASCII shows as the texts' bytes do, and the
+// text stays in its column where the letter leaves room for it.
+TEST_P(ParseOptionTable, HelpListingShowsControlLettersEscaped) {
+    int16_t n = 0;
+    const option_spec rows[] = {{'\t', '!', &n, "tab"}, {'\x1b', 'd', &n, "escape"}, {'\x7f', '+', &n, "delete"},
+                                {'-', '!', &n, "dash"}};
+    testing::internal::CaptureStdout();
+    EXPECT_TRUE(list_option_help(4, rows));
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "  -\\x09    tab\n  -\\x1b<arg>  escape\n  -\\x7f    delete\n  --       dash\n");
 }
 
 // A strict row takes the whole text but for blanks after the number; the

@@ -12,9 +12,9 @@ bool same(const char* a, const char* b) {
 
 }  // namespace
 
-const char* tarnwick_long_option(const char* word) {
+const char* tarnwick_long_option(const char* word, const char*& unwritten) {
     static const char VERSION[] = "tarnwick " TARNWICK_VERSION "\n";
-    if (same(word, "--version")) return VERSION;
-    if (same(word, "--help")) return tarnwick_usage;
-    return nullptr;
+    const char* text = same(word, "--version") ? VERSION : same(word, "--help") ? tarnwick_usage : nullptr;
+    if (text != nullptr) unwritten = "Unable to write standard output\n";
+    return text;
 }

@@ -85,6 +85,10 @@ const char* refusal(const char* word) {
 
 // The text a long option word asked for, where one did: no failure.
 const char* asked = nullptr;
+// What a failed write of standard output says: a text asked for is no
+// response file. (Its words live with the long options, which the DOS
+// program has none of.)
+const char* unwritten;
 
 // Runs the tool up to the response: writes it and returns a message with
 // no text, or returns the message to print in its place. Where the command
@@ -92,6 +96,7 @@ const char* asked = nullptr;
 message run(text_out& out, text_out& err, int16_t word_count, char* words[], const tarnwick_buffers& buffers, int64_t& start) {
     const message usage{tarnwick_usage, nullptr};
     asked = nullptr;  // none yet in this run
+    unwritten = "Unable to write the response file\n";
     response_style style{false, false};
     char* argument = nullptr;
     int16_t result;
@@ -104,7 +109,7 @@ message run(text_out& out, text_out& err, int16_t word_count, char* words[], con
         const char* word = result == OPT_ERROR ? words[option_index] : "";
         // A long option word (--version) is one the scanner refuses, so no
         // command line that worked before means anything else now.
-        if (buffers.long_option != nullptr && result == OPT_ERROR && (asked = buffers.long_option(word)) != nullptr)
+        if (buffers.long_option != nullptr && result == OPT_ERROR && (asked = buffers.long_option(word, unwritten)) != nullptr)
             return message{asked, nullptr};
         out_text(err, buffers.too_many_words ? "More than 32767 words on the command line"
                       : result == OPT_ERROR ? refusal(word) : "No file list named");
@@ -188,7 +193,7 @@ int16_t tarnwick_main(int16_t word_count, char* words[], const tarnwick_buffers&
     bool written = out_flush(out) && sys_commit(STDOUT_HANDLE);
     if (!written && start >= 0) sys_cut(STDOUT_HANDLE, start);
     if (!written || (failed && !out.console && !sys_same_file(STDOUT_HANDLE, STDERR_HANDLE))) print_message(err, failure);
-    if (!written) out_text(err, "Unable to write the response file\n");
+    if (!written) out_text(err, unwritten);
     out_flush(err);
     return written && !failed ? 0 : 1;
 }

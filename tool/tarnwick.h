@@ -21,9 +21,10 @@ struct tarnwick_buffers {
     bool err_crlf;
     // The text a long option word asks for, printed in place of the
     // response as a success (tarnwick_long_option, where the system's
-    // programs take long options: Linux, Windows): null for other words; no
+    // programs take long options: Linux, Windows): null for other words,
+    // and otherwise `unwritten` set to what a failed write of it says; no
     // function at all where there are none (DOS).
-    const char* (*long_option)(const char* word);
+    const char* (*long_option)(const char* word, const char*& unwritten);
     // Whether the command line held more words than 16 bits count, so that
     // the run is refused rather than seen in part.
     bool too_many_words;
@@ -32,8 +33,9 @@ struct tarnwick_buffers {
 // The usage text, which a refused command line prints, and --help.
 extern const char tarnwick_usage[];
 
-// --version's text, and --help's (the usage text); null for other words.
-const char* tarnwick_long_option(const char* word);
+// --version's text, and --help's (the usage text), with `unwritten` set to
+// the message for a failed write of it; null for other words.
+const char* tarnwick_long_option(const char* word, const char*& unwritten);
 
 // Runs the tool on the command-line words (word 0, the program's path, is
 // not used): prints the response file or a message, writes standard output
