@@ -49,4 +49,8 @@ out_window out_open_window(text_out& out);
 // Writes out everything up to `at`; returns the block's start, the new place.
 char* out_more_room(text_out& out, char* at);
 inline char* out_line_end(text_out& out, char* at) { return out.console ? out_more_room(out, at) : at; }
+// The most a writer may build in the window between two asks for room:
+// the whole block, or none on the console, which takes each line as it is
+// made.
+inline intptr_t out_window_room(const text_out& out) { return out.console ? 0 : out.end - out.block; }
 void out_close_window(text_out& out, char* at);

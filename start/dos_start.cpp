@@ -213,7 +213,7 @@ extern "C" __attribute__((used)) void dos_start(uint32_t stack_top) {
     static char out_block[512];
     char err_block[TEXT_OUT_MIN_BLOCK];
     int16_t status = tarnwick_main(count, words,
-                                   tarnwick_buffers{_end, static_cast<uint32_t>(list_end - _end), out_block, sizeof out_block,
+                                   tarnwick_start_facts{_end, static_cast<uint32_t>(list_end - _end), out_block, sizeof out_block,
                                                     err_block, sizeof err_block, true, nullptr, false});
     uint16_t ax = static_cast<uint16_t>(0x4C00 | (status & 0xFF)), dx = 0;
     dos(ax, 0, 0, dx);

@@ -35,7 +35,7 @@ int main(int argc, char** argv) {
     // whole rather than seen in part.
     bool too_many = argc > INT16_MAX;
     int16_t status = tarnwick_main(too_many ? 1 : static_cast<int16_t>(argc), argv,
-                                   tarnwick_buffers{list_block, LIST_SIZE, out_block, OUT_SIZE, err_block, ERR_SIZE, false, tarnwick_long_option, too_many});
+                                   tarnwick_start_facts{list_block, LIST_SIZE, out_block, OUT_SIZE, err_block, ERR_SIZE, false, tarnwick_long_option, too_many});
     // The process ends at once, as on DOS: there is nothing to release.
     _exit(status & 0xFF);
 }

@@ -98,6 +98,6 @@ extern "C" [[noreturn]] void tarnwick_start() {
     int16_t status = 1;
     if (words != nullptr && list_block != nullptr && out_block != nullptr && err_block != nullptr)
         status = tarnwick_main(count > INT16_MAX ? 1 : static_cast<int16_t>(count), words,
-                               tarnwick_buffers{list_block, LIST_SIZE, out_block, OUT_SIZE, err_block, ERR_SIZE, true, tarnwick_long_option, count > INT16_MAX});
+                               tarnwick_start_facts{list_block, LIST_SIZE, out_block, OUT_SIZE, err_block, ERR_SIZE, true, tarnwick_long_option, count > INT16_MAX});
     ExitProcess(static_cast<UINT>(status & 0xFF));
 }

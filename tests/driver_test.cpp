@@ -134,7 +134,7 @@ run_result run_tool(std::vector<std::string> texts, bool err_crlf = true, uint32
     option_index = 0;
     static char err_block[ERR_BLOCK];
     std::vector<char> list_block(list_size + LIST_SLACK);
-    tarnwick_buffers buffers{list_block.data(), list_size, fake::out_block, fake::SMALL_OUT_BLOCK, err_block, ERR_BLOCK, err_crlf, tarnwick_long_option, false};
+    tarnwick_start_facts buffers{list_block.data(), list_size, fake::out_block, fake::SMALL_OUT_BLOCK, err_block, ERR_BLOCK, err_crlf, tarnwick_long_option, false};
     int status = tarnwick_main(static_cast<int16_t>(texts.size()), words.data(), buffers);
     EXPECT_EQ(fake::open_handles(), 0);
     return {status, fake::out, fake::err};
@@ -154,6 +154,8 @@ TEST(TarnwickMain, MessagesAndStatuses) {
     for (const driver_case& c : {
              driver_case{"response", {"-m", "a.lst"}, "x y", fake::NEVER, fake::SMALL_READ_BLOCK, "-+x &\r\n-+y &\r\n,,\r\n", none, 0},
              driver_case{"usage", {"-x", "a.lst"}, "x", fake::NEVER, fake::SMALL_READ_BLOCK, usage, "Unknown option -x in -x\r\n", 1},
+             // The refusal's letter is this run's, not the run's before.
+             driver_case{"control letter", {"/\x01", "a.lst"}, "x", fake::NEVER, fake::SMALL_READ_BLOCK, usage, "Unknown option /? in /\x01\r\n", 1},
              driver_case{"version", {"--version"}, nullptr, fake::NEVER, fake::SMALL_READ_BLOCK, "tarnwick " TARNWICK_VERSION "\r\n", none, 0},
              driver_case{"help", {"--help"}, nullptr, fake::NEVER, fake::SMALL_READ_BLOCK, usage, none, 0},
              // A text asked for in an earlier run makes no later refusal a success.
@@ -328,7 +330,7 @@ TEST(TarnwickMain, LinesGoOutBeforeAReadThatMayWait) {
         char* words[] = {&texts[0][0], &texts[1][0], nullptr};
         option_index = 0;
         static char out_block[4096], err_block[ERR_BLOCK], list_block[64 + LIST_SLACK];
-        tarnwick_buffers buffers{list_block, 64, out_block, sizeof out_block, err_block, ERR_BLOCK, true, tarnwick_long_option, false};
+        tarnwick_start_facts buffers{list_block, 64, out_block, sizeof out_block, err_block, ERR_BLOCK, true, tarnwick_long_option, false};
         EXPECT_EQ(tarnwick_main(2, words, buffers), 0);
         EXPECT_EQ(fake::out, "-+aa &\r\n-+bb &\r\n-+cc &\r\n-+dd &\r\n-+ee\r\n");
         if (size == fake::NO_SIZE)

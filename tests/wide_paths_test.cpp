@@ -68,7 +68,7 @@ void read_and_write(const std::string& bytes, buffers b, bool console, const std
     words.push_back(&texts[3][0]);
     words.push_back(nullptr);
     option_index = 0;
-    tarnwick_buffers buffers{list_block.data(), b.list_size, out_block.data(), b.out_size, err_block.data(), 256, true, tarnwick_long_option, false};
+    tarnwick_start_facts buffers{list_block.data(), b.list_size, out_block.data(), b.out_size, err_block.data(), 256, true, tarnwick_long_option, false};
     int status = tarnwick_main(static_cast<int16_t>(words.size() - 1), words.data(), buffers);
     if (want.empty()) {
         ASSERT_EQ(fake::out, "No names in the file: objs.lst\r\n") << where;

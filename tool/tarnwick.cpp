@@ -79,7 +79,7 @@ const char* refusal(const char* word) {
     // question mark (DEL alone is let through: no byte is left to spare on
     // DOS, and no one types it in a command line).
     unknown[15] = word[0];
-    if (static_cast<signed char>(*letter) > ' ') unknown[16] = *letter;
+    unknown[16] = static_cast<signed char>(*letter) > ' ' ? *letter : '?';
     return unknown;
 }
 
@@ -93,7 +93,7 @@ const char* unwritten;
 // Runs the tool up to the response: writes it and returns a message with
 // no text, or returns the message to print in its place. Where the command
 // line is refused, standard error is told why first.
-message run(text_out& out, text_out& err, int16_t word_count, char* words[], const tarnwick_buffers& buffers, int64_t& start) {
+message run(text_out& out, text_out& err, int16_t word_count, char* words[], const tarnwick_start_facts& facts, int64_t& start) {
     const message usage{tarnwick_usage, nullptr};
     asked = nullptr;  // none yet in this run
     unwritten = "Unable to write the response file\n";
@@ -105,13 +105,13 @@ message run(text_out& out, text_out& err, int16_t word_count, char* words[], con
         if (result == 'm') style.microsoft_style = true;
         if (result == 'w') style.watcom_style = true;
     } while (result != OPT_END && result != OPT_WORD && result != OPT_ERROR);
-    if (buffers.too_many_words || result == OPT_ERROR || word_count - option_index < 1) {
+    if (facts.too_many_words || result == OPT_ERROR || word_count - option_index < 1) {
         const char* word = result == OPT_ERROR ? words[option_index] : "";
         // A long option word (--version) is one the scanner refuses, so no
         // command line that worked before means anything else now.
-        if (buffers.long_option != nullptr && result == OPT_ERROR && (asked = buffers.long_option(word, unwritten)) != nullptr)
+        if (facts.long_option != nullptr && result == OPT_ERROR && (asked = facts.long_option(word, unwritten)) != nullptr)
             return message{asked, nullptr};
-        out_text(err, buffers.too_many_words ? "More than 32767 words on the command line"
+        out_text(err, facts.too_many_words ? "More than 32767 words on the command line"
                       : result == OPT_ERROR ? refusal(word) : "No file list named");
         out_text(err, word);
         out_text(err, "\n");
@@ -130,7 +130,7 @@ message run(text_out& out, text_out& err, int16_t word_count, char* words[], con
     // the list comes from a writer that has nothing more yet, the lines so
     // far go out before the read that waits for it.
     file_list list;
-    list_status status = list_open(&list, path, buffers.list_block, buffers.list_size);
+    list_status status = list_open(&list, path, facts.list_block, facts.list_size);
     if (status == LIST_TEXT) {
         // Standard output on the list itself, not at its end (`1<>objs.lst`):
         // the lines would overwrite names not yet read, and so would the
@@ -161,18 +161,18 @@ message run(text_out& out, text_out& err, int16_t word_count, char* words[], con
 
 }  // namespace
 
-int16_t tarnwick_main(int16_t word_count, char* words[], const tarnwick_buffers& buffers) {
-    text_out out = text_out_on(STDOUT_HANDLE, buffers.out_block, buffers.out_size);
+int16_t tarnwick_main(int16_t word_count, char* words[], const tarnwick_start_facts& facts) {
+    text_out out = text_out_on(STDOUT_HANDLE, facts.out_block, facts.out_size);
     // Standard error is written a message at a time, each in one write
     // where the block holds it, so that nothing comes between its parts.
-    text_out err = text_out_on(STDERR_HANDLE, buffers.err_block, buffers.err_size, buffers.err_crlf, true);
+    text_out err = text_out_on(STDERR_HANDLE, facts.err_block, facts.err_size, facts.err_crlf, true);
     // Lines go out while the list is read, so a run can fail after some
     // did. Where standard output is a plain file written at its end (`>`
     // and `>>`), a failed run cuts it back to where the reading began: it
     // then holds what it held before, and the message, as if no line had
     // been written.
     int64_t start = -1;
-    message failure = run(out, err, word_count, words, buffers, start);
+    message failure = run(out, err, word_count, words, facts, start);
     out_flush(err);
     bool failed = failure.what != nullptr && failure.what != asked;
     if (failed && start >= 0) {
@@ -181,7 +181,7 @@ int16_t tarnwick_main(int16_t word_count, char* words[], const tarnwick_buffers&
     }
     // A text asked for (the version) is no response file: its lines end as
     // standard error's do, as the system's own texts end.
-    if (!failed) out.crlf = failure.what == nullptr || buffers.err_crlf;
+    if (!failed) out.crlf = failure.what == nullptr || facts.err_crlf;
     print_message(out, failure);
     // A response that did not reach its file must not look like a success,
     // and a message that did not reach it must not be lost. A message that

@@ -2,13 +2,13 @@
 #pragma once
 #include <stdint.h>
 
-// What the start-up sizes for its platform, and owns: the block the file
-// list is read into, a read at a time (LIST_SLACK readable bytes past its
-// size; less than LIST_MIN_BLOCK bytes and the list is refused for memory),
-// and the buffers of standard output and standard error (each at least
-// TEXT_OUT_MIN_BLOCK bytes; a message to standard error goes out in one
-// write where its block holds it).
-struct tarnwick_buffers {
+// What the start-up knows of its platform and hands the driver. The blocks
+// it sizes and owns: the one the file list is read into, a read at a time
+// (LIST_SLACK readable bytes past its size; less than LIST_MIN_BLOCK bytes
+// and the list is refused for memory), and the buffers of standard output
+// and standard error (each at least TEXT_OUT_MIN_BLOCK bytes; a message to
+// standard error goes out in one write where its block holds it).
+struct tarnwick_start_facts {
     char* list_block;
     uint32_t list_size;
     char* out_block;
@@ -40,4 +40,4 @@ const char* tarnwick_long_option(const char* word, const char*& unwritten);
 // Runs the tool on the command-line words (word 0, the program's path, is
 // not used): prints the response file or a message, writes standard output
 // out, and returns the exit status for the start-up to end the process with.
-int16_t tarnwick_main(int16_t word_count, char* words[], const tarnwick_buffers& buffers);
+int16_t tarnwick_main(int16_t word_count, char* words[], const tarnwick_start_facts& facts);

@@ -47,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     words.push_back(&texts[3][0]);
     words.push_back(nullptr);
     option_index = 0;
-    tarnwick_buffers buffers{list_block.data(), list_size, out_block.data(), static_cast<uint32_t>(out_block.size()),
+    tarnwick_start_facts buffers{list_block.data(), list_size, out_block.data(), static_cast<uint32_t>(out_block.size()),
                              err_block.data(), 256, true, tarnwick_long_option, false};
     int status = tarnwick_main(static_cast<int16_t>(words.size() - 1), words.data(), buffers);
     if (fake::open_handles() != 0) std::abort();
