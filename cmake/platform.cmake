@@ -7,7 +7,8 @@
 
 # tarnwick_platform(NAME
 #   PROGRAM file          the program's file name
-#   START file            its start-up
+#   START files...        its start-up (with its entry in assembly, a .S
+#                         file, where it has one of its own)
 #   CALLS files...        its system calls (and what stands in for a C library)
 #   BLOCKS header         its block code (tool/wide/..._blocks.h)
 #   [PACKAGES names...]   the Debian packages that build it and run its
@@ -52,8 +53,8 @@
 #   TAGS behaviours...)   what every runner of the platform shows
 macro(tarnwick_platform name)
   cmake_parse_arguments(platform "FREESTANDING;FLAT_IMAGE"
-    "PROGRAM;START;BLOCKS;CORE;COMPILER;TOOLCHAIN;ENTRY;RESOURCE;LINKER_SCRIPT;PACKAGE;FILE;DEB;SIZE_LIMIT;PROGRAM_TEST;PACKAGE_TEST;PACKAGE_RUNNER"
-    "CALLS;COMPILE_FLAGS;LINK_FLAGS;OPTIONAL_FLAGS;LIBRARIES;PACKAGE_FILES;TAGS;EMULATOR;BLOCK_PINS;PACKAGES" ${ARGN})
+    "PROGRAM;BLOCKS;CORE;COMPILER;TOOLCHAIN;ENTRY;RESOURCE;LINKER_SCRIPT;PACKAGE;FILE;DEB;SIZE_LIMIT;PROGRAM_TEST;PACKAGE_TEST;PACKAGE_RUNNER"
+    "START;CALLS;COMPILE_FLAGS;LINK_FLAGS;OPTIONAL_FLAGS;LIBRARIES;PACKAGE_FILES;TAGS;EMULATOR;BLOCK_PINS;PACKAGES" ${ARGN})
   foreach(key FREESTANDING FLAT_IMAGE PROGRAM START BLOCKS CORE COMPILER TOOLCHAIN ENTRY RESOURCE LINKER_SCRIPT PACKAGE FILE DEB
               SIZE_LIMIT PROGRAM_TEST PACKAGE_TEST PACKAGE_RUNNER
               CALLS COMPILE_FLAGS LINK_FLAGS OPTIONAL_FLAGS LIBRARIES PACKAGE_FILES TAGS EMULATOR BLOCK_PINS PACKAGES)

@@ -23,7 +23,7 @@ set(dos_flags
 macro(tarnwick_dos_platform name)
   tarnwick_platform(${name}
     PROGRAM TARNWICK.COM
-    START start/dos_start.cpp
+    START start/dos_entry.S start/dos_start.cpp
     CALLS platform/dos.cpp platform/no_libc.cpp
     BLOCKS tool/wide/portable_blocks.h
     FREESTANDING
