@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 install_missing cmake make clang libclang-rt-dev
 seconds=${1:-30}
 cmake --preset fuzz >/dev/null
-cmake --build --preset fuzz -j "$(nproc)" >/dev/null
+cmake --build --preset fuzz -j "${CTEST_PARALLEL_LEVEL:-$(nproc)}" >/dev/null
 status=0
 # Runs fuzz target $1 for $2 seconds from the seeds of $3.
 fuzz() {

@@ -31,10 +31,10 @@ char* find_ctrl_z(char* at, char* end) {
         at = with_block_masks([at, end](auto masks) {
             using Masks = decltype(masks);
             char* p = at;
+            // The four answers joined bitwise, not by ||: one branch for all.
+            auto in = [](const char* block) { return static_cast<unsigned>(Masks::ctrl_z_in(block)); };
             for (; end - p >= 4 * WIDE_BLOCK; p += 4 * WIDE_BLOCK)
-                if (Masks::ctrl_z_in(p) | Masks::ctrl_z_in(p + WIDE_BLOCK) | Masks::ctrl_z_in(p + 2 * WIDE_BLOCK) |
-                    Masks::ctrl_z_in(p + 3 * WIDE_BLOCK))
-                    break;
+                if (in(p) | in(p + WIDE_BLOCK) | in(p + 2 * WIDE_BLOCK) | in(p + 3 * WIDE_BLOCK)) break;
             for (; end - p >= WIDE_BLOCK; p += WIDE_BLOCK)
                 if (Masks::ctrl_z_in(p)) break;
             return p;
