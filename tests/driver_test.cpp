@@ -103,6 +103,21 @@ TEST(WriteResponse, NothingIsWrittenPastTheBlock) {
                 expect_nothing_past_the_block(text, size, style);
 }
 
+// The same over a sweep of block sizes, a few hundred bytes to a few
+// thousand in steps of 7 (every remainder of the wide block), with names of
+// 64 to 127 bytes, each followed by dense one-byte names: wherever the
+// block's room runs out against a long name carried and the lines after it.
+TEST(WriteResponse, NothingIsWrittenPastBlocksOfAnySize) {
+    std::string text;
+    for (size_t k = 0; k < WIDE_BLOCK; ++k) {
+        text += std::string(WIDE_BLOCK + k, 'c') + "\n";
+        for (int j = 0; j < 31; ++j) text += "a\n";
+    }
+    for (uint32_t size = 300; size <= 3000; size += 7)
+        for (response_style style : {response_style{false, false}, response_style{true, false}})
+            expect_nothing_past_the_block(text, size, style);
+}
+
 // A name with lone carriage returns goes byte by byte, and each time the
 // wide path is handed the rest it takes no block: it must then write none
 // of the name's bytes, as it asked for no room for them. The block's sizes

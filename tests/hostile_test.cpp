@@ -60,6 +60,24 @@ TEST_F(Hostile, AMillionNames) {
     EXPECT_TRUE(r.out == want) << "output of " << r.out.size() << " bytes, " << want.size() << " expected";
 }
 
+// A list through a pipe, three times the reader's largest block: names of
+// every length up to 300 bytes and each kind of separator, wherever the
+// pipe's pieces and the blocks end. Every line is checked.
+TEST_F(Hostile, AListOfThreeMegabytesThroughAPipe) {
+    std::mt19937 random(20270102);
+    static const char* const separators[] = {"\r\n", "\n", " ", "\t", "\r\n\r\n", " \t "};
+    std::string list;
+    while (list.size() < (3u << 20)) {
+        list += std::string(1 + random() % 300, static_cast<char>('a' + random() % 26));
+        list += separators[random() % 6];
+    }
+    run_options piped;
+    piped.stdin_bytes = &list;
+    program_result r = run("", {"-m", "/dev/stdin"}, piped);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(r.out == reference_response(reference_split(list), true)) << r.out.size() << " bytes";
+}
+
 TEST_F(Hostile, OnlyWhiteSpace) {
     program_result r = run(std::string(100000, ' ') + "\r\n\t\f\v");
     EXPECT_EQ(r.out, "No names in the file: objs.lst\r\n");
@@ -314,6 +332,28 @@ TEST_F(Hostile, AnyListRunsInConstantMemory) {
     program_result r = run_program(TARNWICK_PROGRAM, {"sparse.lst"}, folder);
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, "-+last.obj\r\n");
+}
+
+// Standard error into the response's own file (`> out 2>&1`): the warning
+// comes whole before the first line, not wherever the output block happened
+// to fill, however many blocks the response takes.
+TEST_F(Hostile, AWarningIntoTheResponsesFileComesFirst) {
+    std::vector<std::string> names;
+    std::string list;
+    for (int i = 0; i < 200000; ++i) {
+        names.push_back("module" + std::to_string(i) + ".obj");
+        list += names.back() + "\n";
+    }
+    write_file(folder + "/objs.lst", list);
+    for (const char* redirect : {"> out.rsp 2>&1", ">> out.rsp 2>&1"}) {
+        std::remove((folder + "/out.rsp").c_str());
+        std::string command = "cd '" + folder + "' && '" TARNWICK_PROGRAM "' -m objs.lst -x " + redirect;
+        EXPECT_EQ(std::system(command.c_str()), 0) << redirect;
+        std::string out = read_file(folder + "/out.rsp");
+        EXPECT_GT(out.size(), size_t(1) << 20) << "more than an output block";
+        EXPECT_TRUE(out == "Ignored after the file list: -x\n" + reference_response(names, true))
+            << redirect << ": " << out.substr(0, 80);
+    }
 }
 
 // A list of nothing but separators, without end, is read until it is

@@ -35,8 +35,9 @@ macro(tarnwick_dos_platform name)
     FLAT_IMAGE
     SIZE_LIMIT 4608
     # '/' is a switch character too; the command tail is one string, split
-    # with quotes; NUL and the other devices are empty lists.
-    TAGS slash-switch tail-quotes nul-device dos-devices
+    # with quotes; NUL and the other devices are empty lists; no long
+    # option words.
+    TAGS slash-switch tail-quotes nul-device dos-devices no-long-options
     ${ARGN})
 endmacro()
 tarnwick_dos_platform(dos
