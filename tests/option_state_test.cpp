@@ -124,6 +124,32 @@ TEST(WordHandlers, ANestedParseLeavesTheOuterParseWhereItWas) {
     }
 }
 
+// A handler that parses the file's words on the default state, and then
+// refuses its own word: the refusal names that word, and the index comes
+// back to it, not to where the nested parse left the default state.
+int16_t parse_then_refuse(char* word, int16_t position) {
+    default_state_handler(word, position);
+    return std::strcmp(word, "@cfg") == 0 ? OPT_ERROR : 0;
+}
+
+TEST(WordHandlers, ARefusalAfterANestedParseComesBackToTheRefusedWord) {
+    for (bool outer_own : {false, true}) {
+        SCOPED_TRACE(outer_own ? "outer on its own state" : "outer on the default state");
+        option_index = 0;
+        handed.clear();
+        nested_verbose = 0;
+        option_state outer{};
+        words w("a b @cfg c");
+        int16_t result = outer_own ? parse_option_table(&outer, w.count(), w.pointers.data(), 2, nested_rows, parse_then_refuse)
+                                   : parse_option_table(w.count(), w.pointers.data(), 2, nested_rows, parse_then_refuse);
+        EXPECT_EQ(result, OPT_ERROR);
+        EXPECT_EQ(nested_verbose, 1) << "the file's words were parsed";
+        EXPECT_EQ(outer_own ? outer.index : option_index, 3) << "the index of @cfg";
+        EXPECT_STREQ(outer_own ? option_error_text(&outer) : option_error_text(), "word not accepted: @cfg");
+        EXPECT_EQ(handed, (std::vector<std::string>{"a", "b", "@cfg", "inner"}));
+    }
+}
+
 // As the header says, a nested parse on the default state starts where
 // option_index stands, at the outer word's index: without the reset to 0,
 // a file's words shorter than that are not scanned at all.

@@ -124,6 +124,25 @@ TEST(ScanOption, StartsAfreshOnNewWords) {
     }
 }
 
+// A scan stopped inside a word whose entry the caller then points at
+// another word: the scan takes the new word from its start, and never goes
+// on in the old one.
+TEST(ScanOption, ANewWordInTheSameEntryIsScannedFromItsStart) {
+    for (bool same_text : {false, true}) {
+        restart_scanner();
+        char* argument = nullptr;
+        words w("-vx b");
+        std::string replacement = same_text ? "-vx" : "-w";
+        EXPECT_EQ(scan_option(w.count(), w.pointers.data(), "vwx", &argument), 'v');
+        w.pointers[1] = &replacement[0];
+        EXPECT_EQ(option_index, 1);
+        EXPECT_EQ(scan_option(w.count(), w.pointers.data(), "vwx", &argument), same_text ? 'v' : 'w');
+        if (same_text) EXPECT_EQ(scan_option(w.count(), w.pointers.data(), "vwx", &argument), 'x');
+        EXPECT_EQ(scan_option(w.count(), w.pointers.data(), "vwx", &argument), OPT_WORD);
+        EXPECT_EQ(option_index, 2);
+    }
+}
+
 // Setting option_index to 0 rescans the same words from their start, even
 // from inside a word.
 TEST(ScanOption, ZeroRescansTheSameWords) {
