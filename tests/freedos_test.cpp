@@ -227,7 +227,9 @@ TEST(FreedosFullDisk, AFailedAppendLeavesTheFileAsItWas) {
 // A response appended to a write-protected floppy: DOS kept the writes in
 // its buffers, and the program's commit of its output before its end meets
 // the error: "Unable to write the response file" and ERRORLEVEL 1, not a
-// success followed by the shell's own prompt.
+// success followed by the shell's own prompt. It is the case that shows
+// the program's critical-error handler answering Fail: with the handler
+// made to answer Ignore, the run ended with ERRORLEVEL 0.
 TEST(FreedosFullDisk, AWriteProtectedDiskIsAFailedWrite) {
     const freedos_run& run = run_all();
     if (!run.skipped.empty()) GTEST_SKIP() << run.skipped;
