@@ -314,6 +314,49 @@ TEST(WindowsConsole, AListTypedAtTheConsoleKeepsItsCharacters) {
     std::system(("rm -rf '" + folder + "'").c_str());
 }
 
+// A character outside the BMP typed at the console whose surrogate pair a
+// read cuts in two (a line of 1,022 letters and then U+1F600: a read takes
+// at most 1,023 UTF-16 units) comes through whole, not as two halves
+// turned into replacement characters.
+TEST(WindowsConsole, ACharacterWhoseSurrogatesTwoReadsSplitComesThroughWhole) {
+    const wine_run& run = run_all();
+    if (std::string why = console_unavailable(run); !why.empty()) GTEST_SKIP() << why;
+    if (std::system("command -v x86_64-w64-mingw32-g++ >/dev/null 2>&1") != 0) GTEST_SKIP() << "no MinGW-w64 for the helper";
+    std::string folder = make_temp_folder();
+    ASSERT_EQ(std::system(("x86_64-w64-mingw32-g++ -O1 -municode -static -o '" + folder + "/typer.exe' '" CONSOLE_TYPER "'").c_str()), 0);
+    write_file(folder + "/" PROGRAM_NAME, read_file(run.exe));
+    const std::string name = std::string(1022, 'a') + "\xf0\x9f\x98\x80";
+    write_file(folder + "/typed.txt", name + " b.obj\r");
+    in_console(folder, "wine typer.exe '" PROGRAM_NAME " CON' typed.txt; echo \\$? > rc.txt");
+    EXPECT_EQ(read_file(folder + "/rc.txt"), "0\n");
+    EXPECT_EQ(shown(read_file(folder + "/out.txt")), shown("-+" + name + " &\r\n-+b.obj\r\n"));
+    std::system(("rm -rf '" + folder + "'").c_str());
+}
+
+// A line to the console longer than a console write's piece (a name of
+// 3,000 bytes of three-byte characters) is cut between pieces inside a
+// character: the cut character's bytes wait for the rest, and the console
+// shows every character (some twice, as it redraws), none of them as a
+// replacement character or as its bytes in the console's code page
+// (437's 0xE6 is U+00B5).
+TEST(WindowsConsole, ALineCutInsideACharacterShowsWhole) {
+    const wine_run& run = run_all();
+    if (std::string why = console_unavailable(run); !why.empty()) GTEST_SKIP() << why;
+    std::string folder = make_temp_folder();
+    std::string name;
+    for (int i = 0; i < 1000; ++i) name += "\xe6\x97\xa5";
+    write_file(folder + "/objs.lst", name + "\r\n");
+    in_console(folder, "wine '" + run.exe + "' objs.lst", "shown.txt");
+    std::string screen = read_file(folder + "/shown.txt");
+    size_t shown_characters = 0;
+    for (size_t at = screen.find("\xe6\x97\xa5"); at != std::string::npos; at = screen.find("\xe6\x97\xa5", at + 3))
+        ++shown_characters;
+    EXPECT_GE(shown_characters, 1000u);
+    EXPECT_EQ(screen.find("\xef\xbf\xbd"), std::string::npos) << "a replacement character";
+    EXPECT_EQ(screen.find("\xc2\xb5"), std::string::npos) << "a character's bytes in code page 437";
+    std::system(("rm -rf '" + folder + "'").c_str());
+}
+
 // Text for the console that is not UTF-8 (a list that `dir /b` wrote at
 // code page 437, where u with two dots is byte 81h) shows in the console's
 // own code page, as `type` shows it, not as replacement characters.
@@ -378,6 +421,28 @@ TEST(WindowsWrites, AMessageReachesAPipeOnceWithBothStreamsInIt) {
     std::system(("sh '" + folder + "/run.sh'").c_str());
     EXPECT_EQ(read_file(folder + "/rc.txt"), "1\n");
     EXPECT_EQ(shown(read_file(folder + "/out.txt")), shown("Unable to open the file: nosuch.lst\r\n"));
+    std::system(("rm -rf '" + folder + "'").c_str());
+}
+
+// A list read from a named pipe whose writer closes its end when done: the
+// read that meets the closed pipe (ERROR_BROKEN_PIPE) is the list's end,
+// not a failed read. The writer (list_pipe_server.cpp) pauses halfway.
+TEST(WindowsPipes, AListFromAPipeEndsWhereItsWriterClosedIt) {
+    const wine_run& run = run_all();
+    if (!run.skipped.empty()) GTEST_SKIP() << run.skipped;
+    if (std::system("command -v x86_64-w64-mingw32-g++ >/dev/null 2>&1") != 0) GTEST_SKIP() << "no MinGW-w64 for the helper";
+    std::string folder = make_temp_folder();
+    ASSERT_EQ(std::system(("x86_64-w64-mingw32-g++ -O1 -municode -static -o '" + folder + "/server.exe' '" LIST_PIPE_SERVER "'")
+                              .c_str()),
+              0);
+    write_file(folder + "/" PROGRAM_NAME, read_file(run.exe));
+    std::vector<std::string> names = numbered_names("module", 3000);
+    write_file(folder + "/list.txt", list_of(names));
+    write_file(folder + "/run.sh", "cd '" + folder + "' && " + wine_env() + "timeout --kill-after=10 60 wine server.exe '" PROGRAM_NAME
+                                       " -m \\\\.\\pipe\\tarnwick-list' list.txt > out.txt 2> err.txt; echo $? > rc.txt\n");
+    std::system(("sh '" + folder + "/run.sh'").c_str());
+    EXPECT_EQ(read_file(folder + "/rc.txt"), "0\n") << read_file(folder + "/err.txt");
+    EXPECT_TRUE(read_file(folder + "/out.txt") == reference_response(names, true)) << shown(read_file(folder + "/out.txt").substr(0, 200));
     std::system(("rm -rf '" + folder + "'").c_str());
 }
 

@@ -32,4 +32,4 @@ tarnwick_platform(windows
 tarnwick_runner(wine PLATFORM windows SOURCE windows_test.cpp SKIP "wine is not installed" LOCK wine
   PACKAGES wine wine64 bsdutils
   DEFINITIONS WINE_PREFIX="${CMAKE_BINARY_DIR}/wineprefix" CONSOLE_TYPER="${TARNWICK_SOURCE}/tests/console_typer.cpp"
-  PIPE_RUNNER="${TARNWICK_SOURCE}/tests/pipe_runner.cpp")
+  PIPE_RUNNER="${TARNWICK_SOURCE}/tests/pipe_runner.cpp" LIST_PIPE_SERVER="${TARNWICK_SOURCE}/tests/list_pipe_server.cpp")
