@@ -206,8 +206,13 @@ function(tarnwick_cross platform)
     BUILD_BYPRODUCTS ${file}
     # Its own build knows which of the shared sources changed.
     BUILD_ALWAYS ON)
+  # The zip packs the program from the cross build's own folder: CMake takes
+  # a dependency on build/tarnwick.exe for one on the target `tarnwick` (the
+  # Linux program, in that folder), so a zip packed from there was not made
+  # again when only the Windows program changed.
   if(${p}_PACKAGE)
-    tarnwick_zip(${platform}_package ${CMAKE_BINARY_DIR}/${${p}_PACKAGE} ${file} ${platform}_program ${${p}_PACKAGE_FILES})
+    tarnwick_zip(${platform}_package ${CMAKE_BINARY_DIR}/${${p}_PACKAGE} ${CMAKE_BINARY_DIR}/${platform}/${${p}_PROGRAM}
+                 ${platform}_program ${${p}_PACKAGE_FILES})
   endif()
 endfunction()
 

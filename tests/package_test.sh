@@ -7,6 +7,7 @@ zip=$1
 dos_test=$2
 expected_files=$3  # the package's files, sorted, between blanks
 program=$4  # the program's place among them
+built=$5  # the program as the build made it, which the package must hold
 unpacked=$(mktemp -d)
 trap 'rm -rf "$unpacked"' EXIT
 (cd "$unpacked" && cmake -E tar xf "$zip")
@@ -14,6 +15,7 @@ fail() { echo "package: $*"; exit 1; }
 
 files=$(cd "$unpacked" && find . -type f | sed 's|^\./||' | sort | tr '\n' ' ')
 [ "$files" = "$expected_files " ] || fail "unexpected files: $files (not $expected_files)"
+cmp -s "$unpacked/$program" "$built" || fail "$program is not the program built ($built)"
 for path in $(cd "$unpacked" && find . -mindepth 1 | sed 's|^\./||'); do
     for part in ${path//\// }; do
         [[ $part =~ ^[A-Z0-9_-]{1,8}(\.[A-Z0-9_-]{1,3})?$ ]] || fail "not an 8.3 name: $part in $path"

@@ -7,12 +7,14 @@ zip=$1
 windows_test=$2
 expected_files=$3  # the package's files, sorted, between blanks
 program=$4  # the program's place among them
+built=$5  # the program as the build made it, which the package must hold
 unpacked=$(mktemp -d)
 trap 'rm -rf "$unpacked"' EXIT
 fail() { echo "windows package: $*"; exit 1; }
 (cd "$unpacked" && cmake -E tar xf "$zip")
 files=$(cd "$unpacked" && find . -type f | sed 's|^\./||' | sort | tr '\n' ' ')
 [ "$files" = "$expected_files " ] || fail "unexpected files: $files (not $expected_files)"
+cmp -s "$unpacked/$program" "$built" || fail "$program is not the program built ($built)"
 for text in "$unpacked"/*.TXT; do
     lines=$(wc -l <"$text")
     [ "$(grep -c $'\r$' "$text")" -eq "$lines" ] || fail "${text##*/} has line ends other than CR LF"
