@@ -56,7 +56,9 @@ g++ -std=c++17 -shared -fPIC -o "$prefix/plugin-pc.so" "$source/tests/consumer/p
 for which in one two; do
     g++ -std=c++17 -shared -fPIC -o "$prefix/default-$which.so" "$source/tests/consumer/default_plugin.cpp" $flags \
         -Wl,--exclude-libs,ALL
-    if nm -D --defined-only "$prefix/default-$which.so" | grep -q " option_index$"; then
+    # (Each listing read whole first: grep -q leaves a pipe early, which
+    # pipefail would count as a failure.)
+    if grep -q " option_index$" <<<"$(nm -D --defined-only "$prefix/default-$which.so")"; then
         echo "default-$which.so exports option_index"; exit 1
     fi
 done
@@ -65,7 +67,7 @@ seen=$("$prefix/two-plugins" "$prefix/default-one.so" "$prefix/default-two.so")
 [ "$seen" = "ab xy" ] || { echo "two plug-ins share the default state: $seen"; exit 1; }
 for plugin in "$prefix/consumer/libplugin.so" "$prefix/plugin-pc.so"; do
     [ -e "$plugin" ] || { echo "no shared object: $plugin"; exit 1; }
-    nm -D --defined-only "$plugin" | grep -q " plugin_parse$" || { echo "$plugin: plugin_parse missing"; exit 1; }
+    grep -q " plugin_parse$" <<<"$(nm -D --defined-only "$plugin")" || { echo "$plugin: plugin_parse missing"; exit 1; }
 done
 for consumer in "$prefix/consumer/consumer" "$prefix/consumer-pc"; do
     [ "$("$consumer" -n 12 -oout)" = "count 12, name out" ] || { echo "$consumer: parse failed"; exit 1; }
@@ -85,7 +87,7 @@ for standard in 99 11; do
     gcc -std=c$standard -o "$prefix/c$standard-plain" "$source/tests/consumer_c/main.c" -I"$prefix/include" \
         -L"$prefix/$lib" -ltarnwick-options
     for plugin in "$prefix/c$standard/libplugin.so" "$prefix/c$standard-plugin-pc.so"; do
-        nm -D --defined-only "$plugin" | grep -q " plugin_parse$" || { echo "$plugin: plugin_parse missing"; exit 1; }
+        grep -q " plugin_parse$" <<<"$(nm -D --defined-only "$plugin")" || { echo "$plugin: plugin_parse missing"; exit 1; }
     done
     for consumer in "$prefix/c$standard/consumer" "$prefix/c$standard-pc" "$prefix/c$standard-plain"; do
         [ "$("$consumer" -n 12 -oout -v)" = "count 12, name out, verbose 1" ] || { echo "$consumer: parse failed"; exit 1; }

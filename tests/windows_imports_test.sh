@@ -6,7 +6,7 @@ set -euo pipefail
 exe=$1
 dlls=$(x86_64-w64-mingw32-objdump -p "$exe" | awk '/DLL Name:/ { print $3 }' | sort -u | tr '\n' ' ')
 [ "$dlls" = "KERNEL32.dll " ] || { echo "windows imports: $dlls"; exit 1; }
-x86_64-w64-mingw32-objdump -f "$exe" | grep -q "pei-x86-64" || { echo "windows imports: not a 64-bit program"; exit 1; }
+grep -q "pei-x86-64" <<<"$(x86_64-w64-mingw32-objdump -f "$exe")" || { echo "windows imports: not a 64-bit program"; exit 1; }
 # Its version resource names the build's version (the strings are UTF-16).
 version=$2
 # (Read whole first: grep -q leaves a pipe early, which pipefail would count.)
