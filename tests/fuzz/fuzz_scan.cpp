@@ -90,9 +90,10 @@ bool applies(from_states from, state now) {
 
 // One call by the table: returns the result and sets `argument` as the
 // scanner must, and moves the situation on. `kind` tells what the result
-// is.
-int16_t by_table(situation& s, char** argument, result_kind* kind) {
+// is, and `fired` which row gave it.
+int16_t by_table(situation& s, char** argument, result_kind* kind, const row** fired = nullptr) {
     for (const row& r : table) {
+        if (fired != nullptr) *fired = &r;
         if (!applies(r.from, s.now) || !r.condition(s)) continue;
         char letter = r.result == LETTER || r.from == BETWEEN_OR_LETTER ? s.letter() : 0;
         size_t letter_at = r.from == BETWEEN_OR_LETTER ? s.letter_at() : 0;
@@ -118,6 +119,18 @@ int16_t by_table(situation& s, char** argument, result_kind* kind) {
         }
     }
     std::abort();  // the last row always applies
+}
+
+// A skip after the error that row `fired` gave, as the header tells it: on
+// to the next letter of the word where the refused letter was not its last
+// (the table has the situation there already), or on to the next word; a
+// missing argument's row has passed its word already, so the scan only
+// leaves it.
+void skip_by_table(situation& s, const row* fired) {
+    bool word_passed = fired == &table[11] || fired == &table[12];
+    if (s.now == ON_LETTER && fired == &table[6]) return;
+    if (!word_passed && s.index < INT16_MAX) ++s.index;
+    s.now = BETWEEN_WORDS;
 }
 
 // An error text must hold something and end inside its buffer (128 bytes
@@ -194,18 +207,35 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     // The same words in a getopt-style loop on a state of its own, which
     // skips each error and asks for its text, as the header's example does:
-    // it ends, and every text holds.
+    // each call as the table and the skips say, so that no letter is lost
+    // or handed out twice; a second skip moves nothing; the loop ends, and
+    // every text holds.
     option_state state{};
     state.index = start;
-    for (int call = 0; call < 4 * count + 8; ++call) {
-        int16_t got = scan_option_state(&state, count, words, letters, &argument);
-        if (got == OPT_END) break;
-        if (got == OPT_WORD) ++state.index;
+    situation t{count, words, letters, BETWEEN_WORDS, start, 0};
+    bool ended = false;
+    // Each call takes a letter or passes a word: past that many, it loops.
+    for (size_t call = 0; call < size + 2 * static_cast<size_t>(count) + 8 && !ended; ++call) {
+        char sentinel[] = "unchanged";
+        char* got_argument = sentinel;
+        char* want_argument = sentinel;
+        int16_t got = scan_option_state(&state, count, words, letters, &got_argument);
+        result_kind kind;
+        const row* fired = nullptr;
+        int16_t want = by_table(t, &want_argument, &kind, &fired);
+        if (got != want || state.index != t.index || got_argument != want_argument) std::abort();
+        ended = got == OPT_END;
+        if (got == OPT_WORD) ++state.index, ++t.index;
         if (got != OPT_ERROR) continue;
         check_error_text(option_error_text_state(&state));
         skip_option_error_state(&state);
+        skip_by_table(t, fired);
+        if (state.index != t.index) std::abort();
+        skip_option_error_state(&state);
+        if (state.index != t.index) std::abort();
         check_error_text(option_error_text_state(&state));
     }
+    if (!ended) std::abort();  // the loop always ends
 
     std::free(words);
     for (char* w : owned) std::free(w);

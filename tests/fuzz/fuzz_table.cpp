@@ -1,23 +1,29 @@
 // Fuzzes the table parser and the conversions: arbitrary tables and words,
-// every target in memory of its exact size; and every conversion kind on
+// every target in memory of its exact size, each parse checked against a
+// small model of its own (the result, the index, the handler's calls with
+// their positions, and every target's bytes); and every conversion kind on
 // arbitrary texts, the integer kinds checked against an independent reading
 // of the text and against sscanf, the real kinds against sscanf.
 #include <cerrno>
+#include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "../../options/options.h"
 
 namespace {
 
-const char kinds[] = "!duohDUOHfFLs";
+const char kinds[] = "!duohDUOHfFLs+";
+constexpr size_t KINDS = sizeof kinds - 1;
 
 size_t width(char kind) {
     switch (static_cast<char>(kind & ~OPTION_STRICT)) {  // strict kinds store as the plain ones
+    case '+': return sizeof(bool);
     case '!': case 'd': case 'u': case 'o': case 'h': return 2;
     case 'D': case 'U': case 'O': case 'H': case 'f': return 4;
     case 'F': case 's': return 8;
@@ -102,8 +108,138 @@ void check_real(char kind, const char* format, char* text) {
     std::free(target);
 }
 
+// The bytes of a target that hold its value: a long double's padding may be
+// written or not.
+size_t value_width(char kind) {
+    if (static_cast<char>(kind & ~OPTION_STRICT) == 'L' && LDBL_MANT_DIG == 64) return 10;
+    return width(kind);
+}
+
 int16_t handler_verdict = 0;
-int16_t take_or_refuse(char*, int16_t position) { return (handler_verdict >> (position & 7)) & 1 ? OPT_ERROR : 0; }
+std::vector<std::pair<const char*, int16_t>> handed;  // the handler's calls: word, position
+int16_t take_or_refuse(char* word, int16_t position) {
+    handed.emplace_back(word, position);
+    return (handler_verdict >> (position & 7)) & 1 ? OPT_ERROR : 0;
+}
+
+// ---- the model of a parse ----
+
+template <typename Real>
+bool model_real(Real (*read)(const char*, char**), const char* text, bool strict, unsigned char* target) {
+    while (*text == ' ' || (*text >= '\t' && *text <= '\r')) ++text;
+    if (*text == '\0') return true;
+    char* end = nullptr;
+    errno = 0;
+    Real value = read(text, &end);
+    if (end == text || (strict && !blank(end)) || (errno == ERANGE && std::isinf(value))) return false;
+    std::memcpy(target, &value, sizeof value);
+    return true;
+}
+float read_float(const char* s, char** end) { return std::strtof(s, end); }
+double read_double(const char* s, char** end) { return std::strtod(s, end); }
+long double read_long_double(const char* s, char** end) { return std::strtold(s, end); }
+
+// A conversion of `text` for a row of `kind` into the model's bytes of its
+// target: false where it must fail (a kind that is no conversion, a text
+// that begins no number of the kind or one out of its range).
+bool model_convert(char kind, char* text, unsigned char* target) {
+    bool strict = (kind & OPTION_STRICT) != 0;
+    char plain = static_cast<char>(kind & ~OPTION_STRICT);
+    if (plain == 's') return std::memcpy(target, &text, sizeof text), true;
+    if (plain == 'f') return model_real(read_float, text, strict, target);
+    if (plain == 'F') return model_real(read_double, text, strict, target);
+    if (plain == 'L') return model_real(read_long_double, text, strict, target);
+    for (const integer_kind& k : integer_kinds) {
+        if (k.kind != plain) continue;
+        if (blank(text)) return true;
+        errno = 0;
+        char* end = nullptr;
+        long long read = std::strtoll(text, &end, k.base);
+        if (end == text || errno == ERANGE || read < k.lowest || read > k.highest || (strict && !blank(end))) return false;
+        if (width(plain) == 2) {
+            uint16_t v = static_cast<uint16_t>(read);
+            std::memcpy(target, &v, 2);
+        } else {
+            uint32_t v = static_cast<uint32_t>(read);
+            std::memcpy(target, &v, 4);
+        }
+        return true;
+    }
+    return false;
+}
+
+struct parse_outcome {
+    int16_t result, index;
+    std::vector<std::pair<const char*, int16_t>> handed;
+    std::vector<std::vector<unsigned char>> targets;
+};
+
+bool is_flag_kind(char kind) {
+    char plain = static_cast<char>(kind & ~OPTION_STRICT);
+    return plain == '!' || plain == '+';
+}
+
+// The parse as the header tells it, from word 1: each option word's letters
+// in turn, the first row of a letter taking it; a flag set, a value
+// converted from the rest of its word or the next word; positional words
+// handed on, numbered from 1.
+parse_outcome model_parse(const std::vector<option_spec>& table, int16_t count, char* const words[], bool has_handler) {
+    parse_outcome o{OPT_ERROR, 1, {}, {}};
+    for (const option_spec& row : table) o.targets.emplace_back(width(row.kind), 0);
+    for (const option_spec& row : table) {
+        unsigned char c = static_cast<unsigned char>(row.letter);
+        if (c == 0 || c == ':' || c >= 0x80 || c == 'h' || c == 'H' || c == '?') return o;  // refused up front
+    }
+    auto first_row = [&](char letter) {
+        for (size_t r = 0; r < table.size(); ++r)
+            if (table[r].letter == letter) return static_cast<int>(r);
+        return -1;
+    };
+    auto is_switch = [](char c) { return c == '-' || c == '/'; };
+    auto ends = [&](int16_t result, int16_t index) {
+        o.result = result, o.index = index;
+        return o;
+    };
+    for (int16_t i = 1, position = 1;;) {
+        if (i >= count || words[i] == nullptr) return ends(OPT_END, static_cast<int16_t>(i + 1));
+        char* w = words[i];
+        if (!is_switch(w[0])) {
+            if (!has_handler) return ends(OPT_ERROR, i);
+            o.handed.emplace_back(w, position);
+            if ((handler_verdict >> (position & 7)) & 1) return ends(OPT_ERROR, i);
+            ++i, ++position;
+            continue;
+        }
+        if (w[1] == '\0' || is_switch(w[1])) return ends(OPT_ERROR, i);
+        for (size_t j = 1;; ++j) {
+            char c = w[j];
+            if (c == '\0') {
+                ++i;
+                break;
+            }
+            bool last = w[j + 1] == '\0';
+            if (c == 'h' || c == 'H' || c == '?') return ends(OPT_HELP, static_cast<int16_t>(last ? i + 1 : i));
+            int r = c == ':' || static_cast<unsigned char>(c) >= 0x80 ? -1 : first_row(c);
+            if (r < 0) return ends(OPT_ERROR, i);
+            if (is_flag_kind(table[r].kind)) {
+                o.targets[r][0] = 1;  // true, or 1 in 16 bits (low byte first)
+                continue;
+            }
+            char* argument;
+            if (!last) {
+                argument = w + j + 1;
+                ++i;
+            } else if (i + 1 < count && words[i + 1] != nullptr) {
+                argument = words[i + 1];
+                i += 2;
+            } else {
+                return ends(OPT_ERROR, static_cast<int16_t>(i + 1));
+            }
+            if (!model_convert(table[r].kind, argument, o.targets[r].data())) return ends(OPT_ERROR, i);
+            break;
+        }
+    }
+}
 
 }  // namespace
 
@@ -118,7 +254,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<option_spec> table;
     std::vector<void*> targets;
     for (size_t i = 0; i < rows; ++i, at += 2) {
-        char kind = at[1] % 16 < 13 ? kinds[at[1] % 16] : static_cast<char>(at[1]);
+        char kind = at[1] % 16 < KINDS ? kinds[at[1] % 16] : static_cast<char>(at[1]);
         targets.push_back(std::calloc(1, width(kind)));
         table.push_back(option_spec{static_cast<char>(at[0]), kind, targets.back(), "help"});
     }
@@ -137,13 +273,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     char* argument = nullptr;
     scan_option(0, nullptr, "", &argument);
     option_index = 1;
+    handed.clear();
     int16_t count = static_cast<int16_t>(words.size());
+    bool has_handler = (data[1] & 0x80) == 0;
     int16_t result = parse_option_table(count, words.data(), static_cast<int16_t>(rows), table.data(),
-                                        data[1] & 0x80 ? nullptr : take_or_refuse);
-    if (result != OPT_END && result != OPT_ERROR && result != OPT_HELP) std::abort();
+                                        has_handler ? take_or_refuse : nullptr);
     if (result == OPT_ERROR && option_error_text()[0] == '\0') std::abort();
+    parse_outcome want = model_parse(table, count, words.data(), has_handler);
+    if (result != want.result || option_index != want.index || handed != want.handed) std::abort();
     for (size_t i = 0; i < rows; ++i)
-        if (table[i].kind == '!' && *static_cast<int16_t*>(targets[i]) > 1) std::abort();
+        if (std::memcmp(targets[i], want.targets[i].data(), value_width(table[i].kind)) != 0) std::abort();
 
     for (size_t i = 1; i < words.size(); ++i) {
         for (const integer_kind& k : integer_kinds) check_integer(k, words[i]);
