@@ -202,7 +202,8 @@ TARNWICK_OPTIONS_API int16_t convert_option_value_state(option_state* state, con
 /* Prints one help line per row through C's stdout, so the lines take their
    place among the caller's own output, and flushes it: "  -v       text",
    "  -l<arg>  text", a line feed in a text going on in the text's column and
-   other bytes that are not printable ASCII shown as \xHH. Returns false
+   other bytes that are not printable ASCII, in a text or a letter, shown as
+   \xHH (after such a letter the text may stand further right). Returns false
    when writing standard output failed. `table` may be null only with no
    rows. */
 TARNWICK_OPTIONS_API bool list_option_help(int16_t row_count, const option_spec table[]);
