@@ -178,8 +178,8 @@ typedef struct option_spec {
    1): a letter of 0, ':' or 0x80 and above, or a help letter ('h', 'H',
    '?'); so is a null table with rows. A row for a switch character ('-')
    is met after another letter of the same word (-v-), since a word whose
-   second byte is a switch character is malformed. A row with a null target gives
-   OPT_ERROR when its option is met. */
+   second byte is a switch character is malformed. A row with a null
+   target gives OPT_ERROR when its option is met. */
 TARNWICK_OPTIONS_API int16_t parse_option_table(int16_t word_count, char* const words[], int16_t row_count,
                                                 const option_spec table[],
                                                 int16_t (*word_handler)(char* word, int16_t position));

@@ -1,8 +1,7 @@
 // Start-up for the .COM program, after the entry code (dos_entry.S): the
-// command tail's words, the buffers, and the exit with the driver's
-// status. The .COM
-// image is one 64 KB segment: code and data from 0x100, then the zeroed
-// bss, then the file list's block, with the stack at the top.
+// command tail's words, the buffers, and the exit with the driver's status.
+// The .COM image is one 64 KB segment: code and data from 0x100, then the
+// zeroed bss, then the file list's block, with the stack at the top.
 #include "../platform/dos_call.h"
 #include "dos_tail.h"
 #include "../io/text_out.h"
@@ -23,10 +22,10 @@ extern "C" char __stack_room[], __room_needed[];
 // zero take no more than its text and the blank after it, so the words take
 // at most DOS_TAIL_MAX + 1 bytes, after word 0's zero.
 constexpr int MAX_TAIL_WORDS = (DOS_TAIL_MAX + 1) / 2;
-extern "C" char* words[1 + MAX_TAIL_WORDS + 1];
-extern "C" char tail_words[1 + DOS_TAIL_MAX + 1];
+extern "C" {
 char* words[1 + MAX_TAIL_WORDS + 1];
 char tail_words[1 + DOS_TAIL_MAX + 1];
+}
 // The worst tails: "a b c ..." (64 words of one byte), and one word of 127.
 static_assert(sizeof words / sizeof words[0] >= 1 + 64 + 1, "64 one-byte words, word 0 and the null entry");
 static_assert(sizeof tail_words >= 1 + 127 + 1, "word 0's zero, a 127-byte word and its zero");

@@ -254,6 +254,29 @@ std::string console_unavailable(const wine_run& run) {
     return "";
 }
 
+// Why the tests that run a Windows helper of their own cannot run here, or
+// nothing: MinGW-w64 builds the helpers.
+std::string helper_unavailable(const wine_run& run) {
+    if (!run.skipped.empty()) return run.skipped;
+    if (std::system("command -v x86_64-w64-mingw32-g++ >/dev/null 2>&1") != 0) return "no MinGW-w64 for the helper";
+    return "";
+}
+
+// Builds the helper `source` as `exe` in `folder`, beside a copy of the
+// program.
+bool build_helper(const wine_run& run, const std::string& folder, const char* source, const std::string& exe) {
+    write_file(folder + "/" PROGRAM_NAME, read_file(run.exe));
+    return std::system(("x86_64-w64-mingw32-g++ -O1 -municode -static -o '" + folder + "/" + exe + "' '" + source + "'").c_str()) == 0;
+}
+
+// Runs `wine` with the shell words `words` in `folder`: standard output to
+// out.txt, standard error to err.txt, the status to rc.txt.
+void wine_in(const std::string& folder, const std::string& words) {
+    write_file(folder + "/run.sh", "cd '" + folder + "' && " + wine_env() + "timeout --kill-after=10 60 wine " + words +
+                                       " > out.txt 2> err.txt; echo $? > rc.txt\n");
+    std::system(("sh '" + folder + "/run.sh'").c_str());
+}
+
 // Runs the shell command `inside` (double quotes in it escaped) in such a
 // console, in `folder`, with `env` set before Wine's own; what the console
 // draws goes to `screen`, a file in the folder.
@@ -304,10 +327,9 @@ TEST(WindowsConsole, TextOutsideAsciiShowsAsTyped) {
 TEST(WindowsConsole, AListTypedAtTheConsoleKeepsItsCharacters) {
     const wine_run& run = run_all();
     if (std::string why = console_unavailable(run); !why.empty()) GTEST_SKIP() << why;
-    if (std::system("command -v x86_64-w64-mingw32-g++ >/dev/null 2>&1") != 0) GTEST_SKIP() << "no MinGW-w64 for the helper";
+    if (std::string why = helper_unavailable(run); !why.empty()) GTEST_SKIP() << why;
     std::string folder = make_temp_folder();
-    ASSERT_EQ(std::system(("x86_64-w64-mingw32-g++ -O1 -municode -static -o '" + folder + "/typer.exe' '" CONSOLE_TYPER "'").c_str()), 0);
-    write_file(folder + "/" PROGRAM_NAME, read_file(run.exe));
+    ASSERT_TRUE(build_helper(run, folder, CONSOLE_TYPER, "typer.exe"));
     in_console(folder, "wine typer.exe '" PROGRAM_NAME " CON'; echo \\$? > rc.txt");
     EXPECT_EQ(read_file(folder + "/rc.txt"), "0\n");
     EXPECT_EQ(shown(read_file(folder + "/out.txt")), shown("-+M\xc3\xbcller.obj &\r\n-+\xe6\x97\xa5\xe6\x9c\xac\r\n"));
@@ -321,10 +343,9 @@ TEST(WindowsConsole, AListTypedAtTheConsoleKeepsItsCharacters) {
 TEST(WindowsConsole, ACharacterWhoseSurrogatesTwoReadsSplitComesThroughWhole) {
     const wine_run& run = run_all();
     if (std::string why = console_unavailable(run); !why.empty()) GTEST_SKIP() << why;
-    if (std::system("command -v x86_64-w64-mingw32-g++ >/dev/null 2>&1") != 0) GTEST_SKIP() << "no MinGW-w64 for the helper";
+    if (std::string why = helper_unavailable(run); !why.empty()) GTEST_SKIP() << why;
     std::string folder = make_temp_folder();
-    ASSERT_EQ(std::system(("x86_64-w64-mingw32-g++ -O1 -municode -static -o '" + folder + "/typer.exe' '" CONSOLE_TYPER "'").c_str()), 0);
-    write_file(folder + "/" PROGRAM_NAME, read_file(run.exe));
+    ASSERT_TRUE(build_helper(run, folder, CONSOLE_TYPER, "typer.exe"));
     const std::string name = std::string(1022, 'a') + "\xf0\x9f\x98\x80";
     write_file(folder + "/typed.txt", name + " b.obj\r");
     in_console(folder, "wine typer.exe '" PROGRAM_NAME " CON' typed.txt; echo \\$? > rc.txt");
@@ -411,14 +432,10 @@ TEST(WindowsWrites, AMessageReachesAFileOnceWithBothStreamsInIt) {
 // cmd's `| ... 2>&1` leaves them.
 TEST(WindowsWrites, AMessageReachesAPipeOnceWithBothStreamsInIt) {
     const wine_run& run = run_all();
-    if (!run.skipped.empty()) GTEST_SKIP() << run.skipped;
-    if (std::system("command -v x86_64-w64-mingw32-g++ >/dev/null 2>&1") != 0) GTEST_SKIP() << "no MinGW-w64 for the helper";
+    if (std::string why = helper_unavailable(run); !why.empty()) GTEST_SKIP() << why;
     std::string folder = make_temp_folder();
-    ASSERT_EQ(std::system(("x86_64-w64-mingw32-g++ -O1 -municode -static -o '" + folder + "/piped.exe' '" PIPE_RUNNER "'").c_str()), 0);
-    write_file(folder + "/" PROGRAM_NAME, read_file(run.exe));
-    write_file(folder + "/run.sh", "cd '" + folder + "' && " + wine_env() + "timeout --kill-after=10 60 wine piped.exe '" PROGRAM_NAME
-                                       " nosuch.lst' > out.txt 2> /dev/null; echo $? > rc.txt\n");
-    std::system(("sh '" + folder + "/run.sh'").c_str());
+    ASSERT_TRUE(build_helper(run, folder, PIPE_RUNNER, "piped.exe"));
+    wine_in(folder, "piped.exe '" PROGRAM_NAME " nosuch.lst'");
     EXPECT_EQ(read_file(folder + "/rc.txt"), "1\n");
     EXPECT_EQ(shown(read_file(folder + "/out.txt")), shown("Unable to open the file: nosuch.lst\r\n"));
     std::system(("rm -rf '" + folder + "'").c_str());
@@ -429,18 +446,12 @@ TEST(WindowsWrites, AMessageReachesAPipeOnceWithBothStreamsInIt) {
 // not a failed read. The writer (list_pipe_server.cpp) pauses halfway.
 TEST(WindowsPipes, AListFromAPipeEndsWhereItsWriterClosedIt) {
     const wine_run& run = run_all();
-    if (!run.skipped.empty()) GTEST_SKIP() << run.skipped;
-    if (std::system("command -v x86_64-w64-mingw32-g++ >/dev/null 2>&1") != 0) GTEST_SKIP() << "no MinGW-w64 for the helper";
+    if (std::string why = helper_unavailable(run); !why.empty()) GTEST_SKIP() << why;
     std::string folder = make_temp_folder();
-    ASSERT_EQ(std::system(("x86_64-w64-mingw32-g++ -O1 -municode -static -o '" + folder + "/server.exe' '" LIST_PIPE_SERVER "'")
-                              .c_str()),
-              0);
-    write_file(folder + "/" PROGRAM_NAME, read_file(run.exe));
+    ASSERT_TRUE(build_helper(run, folder, LIST_PIPE_SERVER, "server.exe"));
     std::vector<std::string> names = numbered_names("module", 3000);
     write_file(folder + "/list.txt", list_of(names));
-    write_file(folder + "/run.sh", "cd '" + folder + "' && " + wine_env() + "timeout --kill-after=10 60 wine server.exe '" PROGRAM_NAME
-                                       " -m \\\\.\\pipe\\tarnwick-list' list.txt > out.txt 2> err.txt; echo $? > rc.txt\n");
-    std::system(("sh '" + folder + "/run.sh'").c_str());
+    wine_in(folder, "server.exe '" PROGRAM_NAME " -m \\\\.\\pipe\\tarnwick-list' list.txt");
     EXPECT_EQ(read_file(folder + "/rc.txt"), "0\n") << read_file(folder + "/err.txt");
     EXPECT_TRUE(read_file(folder + "/out.txt") == reference_response(names, true)) << shown(read_file(folder + "/out.txt").substr(0, 200));
     std::system(("rm -rf '" + folder + "'").c_str());

@@ -68,6 +68,7 @@ struct lines {
         constexpr intptr_t BLOCK_ROOM = 5 * WIDE_BLOCK + WIDE_COPY + 2 * CHUNK;
         // The console takes each line as it is made: the byte-at-a-time
         // path sends them, as fast as the console shows them.
+        // (The window's room less the margin that `line_room` keeps.)
         if (out_window_room(out) - 3 * CHUNK < BLOCK_ROOM) return at;
         if (!named) return with_block_masks([&](auto masks) { return separators_only(masks, at, end); });
         // What goes between two names' bytes, as one piece: the one's

@@ -75,8 +75,8 @@ const char* refusal(const char* word) {
     while (*letter == 'm' || *letter == 'w') ++letter;
     if (*letter == '\0') return "Not an option: ";
     if (*letter == 's') return "Unsupported style -s in ";
-    // The switch as typed; a control byte or one of 0x80 and above stays the
-    // question mark (DEL alone is let through: no byte is left to spare on
+    // The switch as typed; a control byte or one of 0x80 and above shows as
+    // a question mark (DEL alone is let through: no byte is left to spare on
     // DOS, and no one types it in a command line).
     unknown[15] = word[0];
     unknown[16] = static_cast<signed char>(*letter) > ' ' ? *letter : '?';
